@@ -1,0 +1,37 @@
+// Low-poly meshes generated in code: CPU-side vertex data the renderer uploads
+// once per mesh (keyed by `id`). Generators are pure functions; safe anywhere.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+struct Vertex {
+  Vec3 pos;
+  Vec3 normal;
+};
+
+struct Mesh {
+  std::vector<Vertex> vertices;
+  std::vector<uint16_t> indices;  // triangles, clockwise seen from outside (left-handed)
+  uint32_t id = 0;                // unique per mesh, assigned by the generators
+  Vec3 boundsMin{0}, boundsMax{0};
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+// All shapes are centred on the origin unless noted; sizes are full extents.
+MeshPtr MakeBox(Vec3 size);
+MeshPtr MakeRoundedBox(Vec3 size, float radius, int segments = 3);
+MeshPtr MakeSphere(float radius, int rings = 8, int sectors = 12);
+MeshPtr MakeCylinder(float radius, float height, int sectors = 12);
+MeshPtr MakeCapsule(float radius, float height, int rings = 4, int sectors = 12);
+MeshPtr MakeCone(float radius, float height, int sectors = 12);  // base at y=-h/2, tip at +h/2
+MeshPtr MakePlane(Vec2 size);                                    // in XZ, facing +Y
+// Builds a mesh from raw data (assigns an id and bounds).
+MeshPtr MakeMesh(std::vector<Vertex> vertices, std::vector<uint16_t> indices);
+
+}  // namespace eng
