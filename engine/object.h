@@ -107,6 +107,8 @@ class Object {
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  int32_t tweenHead = -1;  // first tween slot of this object (TweenPool's list)
+
  private:
   friend class Scene;
   friend void Destroy(Object*);

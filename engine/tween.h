@@ -89,7 +89,7 @@ class TweenPool {
     uint8_t axes;                  // bit mask x=1, y=2, z=4
     uint8_t flags;
     uint16_t pad;
-    uint32_t serial;
+    uint32_t orderPos;             // index in the run order
   };
   static_assert(sizeof(Slot) <= 64, "tween slot grew past 64 bytes");
 
@@ -99,14 +99,18 @@ class TweenPool {
   void Commit(int slot);
   void Advance(float dt);
   void Cancel(Object* obj);
+  // While a frame runs, new tweens belong to its time and first advance in
+  // the next frame; tweens made between frames advance in the next one.
+  void SetInFrame(bool on) { inFrame_ = on; }
   int active() const { return active_; }
   int refused() const { return refused_; }
   Slot& slot(int i) { return slots_[i]; }
   std::function<void(float)>& callback(int i) { return callbacks_[i]; }
 
  private:
-  void Apply(Slot& s, float t);
+  void Apply(Slot& s, float p, bool exactEnd);
   void ReadStart(Slot& s);
+  void Unlink(int i);
   void Release(int i);
 
   std::vector<Slot> slots_;
@@ -115,7 +119,7 @@ class TweenPool {
   std::vector<int32_t> order_;  // running slots in creation order
   int active_ = 0;
   int refused_ = 0;
-  uint32_t serial_ = 0;
+  bool inFrame_ = false;
 };
 
 }  // namespace eng

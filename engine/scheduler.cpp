@@ -1,0 +1,76 @@
+#include "engine/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/component.h"
+#include "engine/context.h"
+
+namespace eng {
+
+namespace {
+// A repeating call never runs more often than this within one frame, so a
+// zero or tiny interval cannot stall the game.
+constexpr int kMaxRepeatsPerFrame = 64;
+}  // namespace
+
+void Scheduler::Schedule(Component* target, const std::string& name, double now, float delay,
+                         float interval) {
+  const MethodEntry* m = target->methods().Find(name);
+  if (!m) {
+    LogL("Invoke: ", target->methods().className, " has no method named '", name, "'");
+    return;
+  }
+  calls_.push_back({target, m, now + std::max(0.f, delay), interval, nextSeq_++, true});
+}
+
+void Scheduler::Cancel(Component* target, const std::string& name) {
+  for (auto& c : calls_)
+    if (c.live && c.target == target && name == c.method->name) c.live = false;
+}
+
+void Scheduler::CancelAll(Component* target) {
+  for (auto& c : calls_)
+    if (c.target == target) c.live = false;
+}
+
+bool Scheduler::Pending(const Component* target, const std::string& name) const {
+  for (auto& c : calls_)
+    if (c.live && c.target == target && name == c.method->name) return true;
+  return false;
+}
+
+void Scheduler::Run(double now) {
+  if (running_) return;
+  running_ = true;
+  const uint64_t passSeq = nextSeq_;  // calls scheduled from here on wait a frame
+  std::vector<int> repeats;           // per call index, runs this frame
+  for (;;) {
+    // The earliest due call, ties broken by scheduling order.
+    int best = -1;
+    for (int i = 0; i < static_cast<int>(calls_.size()); ++i) {
+      const Call& c = calls_[i];
+      if (!c.live || c.seq >= passSeq || c.due > now + 1e-9) continue;
+      if (best < 0 || c.due < calls_[best].due || (c.due == calls_[best].due && c.seq < calls_[best].seq))
+        best = i;
+    }
+    if (best < 0) break;
+    Call& c = calls_[best];
+    Component* target = c.target;
+    const MethodEntry* method = c.method;
+    if (c.interval > 0.0) {
+      if (static_cast<int>(repeats.size()) <= best) repeats.resize(best + 1, 0);
+      c.due += c.interval;
+      if (++repeats[best] >= kMaxRepeatsPerFrame && c.due <= now) c.due = now + c.interval;
+    } else {
+      c.live = false;
+    }
+    if (trace) trace(traceUser, now, target, method->name);
+    method->call(target);  // may schedule, cancel or destroy; calls_ may grow
+  }
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.live; }),
+               calls_.end());
+  running_ = false;
+}
+
+}  // namespace eng
+

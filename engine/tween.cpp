@@ -1,0 +1,289 @@
+#include "engine/tween.h"
+
+#include "engine/context.h"
+#include "engine/object.h"
+
+namespace eng {
+
+namespace {
+enum : uint8_t { kFresh = 1, kStarted = 2 };
+constexpr uint8_t kAllAxes = 7;
+constexpr float kBackOvershoot = 1.70158f;
+
+Vec3 ToVec(const float v[3]) { return {v[0], v[1], v[2]}; }
+void Store(float out[3], const Vec3& v) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+}  // namespace
+
+float Evaluate(Ease ease, float t) {
+  constexpr float c1 = kBackOvershoot, c3 = kBackOvershoot + 1.f;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack: {
+      const float u = t - 1.f;
+      return 1.f + c3 * u * u * u + c1 * u * u;
+    }
+  }
+  return t;
+}
+
+// ---- pool ------------------------------------------------------------------
+
+void TweenPool::Init(int capacity) {
+  for (int32_t i : order_)
+    if (i >= 0 && slots_[i].kind != TweenKind::None) slots_[i].obj->tweenHead = -1;
+  slots_.assign(capacity, Slot{});
+  callbacks_.clear();
+  callbacks_.resize(capacity);
+  free_.clear();
+  free_.reserve(capacity);
+  for (int i = capacity - 1; i >= 0; --i) free_.push_back(i);
+  order_.clear();
+  order_.reserve(capacity);
+  active_ = 0;
+}
+
+int TweenPool::Start(Object* obj, TweenKind kind, uint8_t axes, const float to[3], float seconds) {
+  if (!obj) return -1;
+  if (free_.empty()) {
+    ++refused_;
+    LogL("Tween refused: the pool of ", slots_.size(), " tweens is full (", refused_, " refused so far)");
+    return -1;
+  }
+  const int i = free_.back();
+  free_.pop_back();
+  Slot& s = slots_[i];
+  s.obj = obj;
+  s.from[0] = s.from[1] = s.from[2] = 0.f;
+  s.to[0] = to[0];
+  s.to[1] = to[1];
+  s.to[2] = to[2];
+  s.elapsed = 0.f;
+  s.duration = seconds > 0.f ? seconds : 0.f;
+  s.delay = 0.f;
+  s.legs = 1;
+  s.kind = kind;
+  s.ease = Ease::Linear;
+  s.axes = axes;
+  s.flags = inFrame_ ? kFresh : 0;
+  s.prevOfObj = -1;
+  s.nextOfObj = obj->tweenHead;
+  if (obj->tweenHead >= 0) slots_[obj->tweenHead].prevOfObj = i;
+  obj->tweenHead = i;
+  s.orderPos = static_cast<uint32_t>(order_.size());
+  order_.push_back(i);
+  ++active_;
+  return i;
+}
+
+void TweenPool::Unlink(int i) {
+  Slot& s = slots_[i];
+  if (s.prevOfObj >= 0)
+    slots_[s.prevOfObj].nextOfObj = s.nextOfObj;
+  else
+    s.obj->tweenHead = s.nextOfObj;
+  if (s.nextOfObj >= 0) slots_[s.nextOfObj].prevOfObj = s.prevOfObj;
+}
+
+void TweenPool::Release(int i) {
+  Slot& s = slots_[i];
+  order_[s.orderPos] = -1;
+  s.kind = TweenKind::None;
+  if (callbacks_[i]) callbacks_[i] = nullptr;
+  free_.push_back(i);
+  --active_;
+}
+
+void TweenPool::Cancel(Object* obj) {
+  if (!obj) return;
+  for (int32_t i = obj->tweenHead; i >= 0;) {
+    const int32_t next = slots_[i].nextOfObj;
+    Release(i);
+    i = next;
+  }
+  obj->tweenHead = -1;
+}
+
+void TweenPool::ReadStart(Slot& s) {
+  Transform& t = s.obj->transform;
+  switch (s.kind) {
+    case TweenKind::MoveLocal: Store(s.from, t.localPosition); break;
+    case TweenKind::Scale: Store(s.from, t.localScale); break;
+    case TweenKind::RotateWorld:
+    case TweenKind::RotateLocal: {
+      const Vec3 e = s.kind == TweenKind::RotateWorld ? t.eulerAngles() : t.localEulerAngles;
+      Store(s.from, e);
+      for (int k = 0; k < 3; ++k) s.to[k] = NearestAngle(s.from[k], s.to[k]);
+      break;
+    }
+    case TweenKind::Value:
+    case TweenKind::None: break;
+  }
+}
+
+void TweenPool::Apply(Slot& s, float p, bool exactEnd) {
+  // exactEnd: p is 0 or 1 and the value lands exactly on from or to.
+  float v[3];
+  for (int k = 0; k < 3; ++k)
+    v[k] = exactEnd ? (p > 0.5f ? s.to[k] : s.from[k]) : s.from[k] + (s.to[k] - s.from[k]) * p;
+  Transform& t = s.obj->transform;
+  switch (s.kind) {
+    case TweenKind::MoveLocal:
+      if (s.axes & 1) t.localPosition.x = v[0];
+      if (s.axes & 2) t.localPosition.y = v[1];
+      if (s.axes & 4) t.localPosition.z = v[2];
+      break;
+    case TweenKind::Scale: t.localScale = ToVec(v); break;
+    case TweenKind::RotateLocal:
+      for (int k = 0; k < 3; ++k)
+        if (s.axes & (1 << k)) t.localEulerAngles[k] = v[k];
+      break;
+    case TweenKind::RotateWorld: {
+      Vec3 e = s.axes == kAllAxes ? ToVec(v) : t.eulerAngles();
+      for (int k = 0; k < 3; ++k)
+        if (s.axes & (1 << k)) e[k] = v[k];
+      t.SetEulerAngles(e);
+      break;
+    }
+    case TweenKind::Value: {
+      const int i = static_cast<int>(&s - slots_.data());
+      if (callbacks_[i]) callbacks_[i](v[0]);
+      break;
+    }
+    case TweenKind::None: break;
+  }
+}
+
+void TweenPool::Commit(int i) {
+  Slot& s = slots_[i];
+  if (s.duration > 0.f || s.delay > 0.f) return;
+  // A 0 s tween without delay takes effect at once.
+  if (!(s.flags & kStarted)) {
+    ReadStart(s);
+    s.flags |= kStarted;
+  }
+  Apply(s, s.legs % 2 == 0 ? 0.f : 1.f, true);
+  if (s.kind != TweenKind::None && order_[s.orderPos] == i) {  // not cancelled by its callback
+    Unlink(i);
+    Release(i);
+  }
+}
+
+void TweenPool::Advance(float dt) {
+  const size_t n = order_.size();
+  size_t w = 0;
+  for (size_t r = 0; r < n; ++r) {
+    const int32_t i = order_[r];
+    if (i < 0) continue;
+    Slot& s = slots_[i];
+    if (s.flags & kFresh) {  // started this frame: first advance is next frame
+      s.flags &= ~kFresh;
+      s.orderPos = static_cast<uint32_t>(w);
+      order_[w++] = i;
+      continue;
+    }
+    s.elapsed += dt;
+    if (s.elapsed < s.delay) {
+      s.orderPos = static_cast<uint32_t>(w);
+      order_[w++] = i;
+      continue;
+    }
+    if (!(s.flags & kStarted)) {
+      ReadStart(s);
+      s.flags |= kStarted;
+    }
+    const float t = s.elapsed - s.delay;
+    const bool done = t >= s.duration * s.legs;
+    // Keep our place before the update: a callback may cancel this tween
+    // (order_[r] becomes -1) or start new ones (appended after n).
+    s.orderPos = static_cast<uint32_t>(r);
+    if (done) {
+      Apply(s, s.legs % 2 == 0 ? 0.f : 1.f, true);
+      if (order_[r] == i) {
+        Unlink(i);
+        Release(i);
+      }
+      continue;
+    }
+    const float legT = t / s.duration;
+    const int leg = static_cast<int>(legT);
+    const float f = legT - static_cast<float>(leg);
+    Apply(s, Evaluate(s.ease, leg % 2 == 0 ? f : 1.f - f), false);
+    if (order_[r] != i) continue;  // cancelled by its own callback
+    order_[r] = -1;
+    s.orderPos = static_cast<uint32_t>(w);
+    order_[w++] = i;
+  }
+  // Tweens started during the pass keep their creation order after the rest.
+  for (size_t r = n; r < order_.size(); ++r) {
+    const int32_t i = order_[r];
+    if (i < 0) continue;
+    slots_[i].orderPos = static_cast<uint32_t>(w);
+    order_[w++] = i;
+  }
+  order_.resize(w);
+}
+
+// ---- builder and static API -------------------------------------------------
+
+Tween::Builder::~Builder() {
+  if (slot_ >= 0) pool_->Commit(slot_);
+}
+Tween::Builder& Tween::Builder::SetDelay(float seconds) {
+  if (slot_ >= 0) pool_->slot(slot_).delay = seconds > 0.f ? seconds : 0.f;
+  return *this;
+}
+Tween::Builder& Tween::Builder::SetEase(Ease ease) {
+  if (slot_ >= 0) pool_->slot(slot_).ease = ease;
+  return *this;
+}
+Tween::Builder& Tween::Builder::SetLoopPingPong(int count) {
+  if (slot_ >= 0 && count > 0) pool_->slot(slot_).legs = static_cast<uint16_t>(2 * count);
+  return *this;
+}
+
+namespace {
+Tween::Builder Make(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
+  TweenPool& pool = Ctx().tweens;
+  const float v[3] = {to.x, to.y, to.z};
+  return Tween::Builder(&pool, pool.Start(obj, kind, axes, v, seconds));
+}
+}  // namespace
+
+void Tween::Init(int capacity) { Ctx().tweens.Init(capacity); }
+Tween::Builder Tween::MoveLocal(Object* o, Vec3 to, float s) { return Make(o, TweenKind::MoveLocal, 7, to, s); }
+Tween::Builder Tween::MoveLocalX(Object* o, float x, float s) { return Make(o, TweenKind::MoveLocal, 1, {x, 0, 0}, s); }
+Tween::Builder Tween::MoveLocalY(Object* o, float y, float s) { return Make(o, TweenKind::MoveLocal, 2, {0, y, 0}, s); }
+Tween::Builder Tween::MoveLocalZ(Object* o, float z, float s) { return Make(o, TweenKind::MoveLocal, 4, {0, 0, z}, s); }
+Tween::Builder Tween::Rotate(Object* o, Vec3 e, float s) { return Make(o, TweenKind::RotateWorld, 7, e, s); }
+Tween::Builder Tween::RotateLocal(Object* o, Vec3 e, float s) { return Make(o, TweenKind::RotateLocal, 7, e, s); }
+Tween::Builder Tween::RotateX(Object* o, float d, float s) { return Make(o, TweenKind::RotateWorld, 1, {d, 0, 0}, s); }
+Tween::Builder Tween::RotateY(Object* o, float d, float s) { return Make(o, TweenKind::RotateWorld, 2, {0, d, 0}, s); }
+Tween::Builder Tween::RotateZ(Object* o, float d, float s) { return Make(o, TweenKind::RotateWorld, 4, {0, 0, d}, s); }
+Tween::Builder Tween::Scale(Object* o, Vec3 to, float s) { return Make(o, TweenKind::Scale, 7, to, s); }
+Tween::Builder Tween::Scale(Object* o, float u, float s) { return Make(o, TweenKind::Scale, 7, Vec3(u), s); }
+
+Tween::Builder Tween::Value(Object* o, float from, float to, float s, std::function<void(float)> onUpdate) {
+  TweenPool& pool = Ctx().tweens;
+  const float v[3] = {to, 0.f, 0.f};
+  const int i = pool.Start(o, TweenKind::Value, 1, v, s);
+  if (i >= 0) {
+    pool.slot(i).from[0] = from;
+    pool.slot(i).flags |= kStarted;
+    pool.callback(i) = std::move(onUpdate);
+  }
+  return Tween::Builder(&pool, i);
+}
+
+void Tween::Cancel(Object* obj) { Ctx().tweens.Cancel(obj); }
+int Tween::ActiveCount() { return Ctx().tweens.active(); }
+int Tween::RefusedCount() { return Ctx().tweens.refused(); }
+
+}  // namespace eng

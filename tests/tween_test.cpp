@@ -1,0 +1,179 @@
+// Tweens: easing curves, immediacy, delayed start values, ping-pong, the
+// shorter way round, the pool limit, and callbacks that cancel or destroy.
+#include <gtest/gtest.h>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/tween.h"
+#include "support/test_app.h"
+
+using eng::Ease;
+using eng::Tween;
+using eng::Vec3;
+
+namespace {
+
+struct TweenFixture : ::testing::Test {
+  test::TestApp t;
+  eng::Object* obj = nullptr;
+  void SetUp() override {
+    Tween::Init(64);
+    obj = t.scene().CreateObject("obj");
+    t.Frame();  // time 0
+  }
+  void ExpectVec(Vec3 a, Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+  }
+};
+
+TEST(Easing, CurvesHitTheirKnownValues) {
+  struct Case {
+    Ease ease;
+    float t, want;
+  } cases[] = {
+      {Ease::Linear, 0.25f, 0.25f},    {Ease::InQuad, 0.5f, 0.25f},     {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f},
+      // Back curves overshoot: in dips below 0, out rises above 1.
+      {Ease::InBack, 0.3f, -0.0802f},  {Ease::OutBack, 0.7f, 1.0802f},
+  };
+  for (auto c : cases) EXPECT_NEAR(eng::Evaluate(c.ease, c.t), c.want, 1e-3f) << int(c.ease) << " at " << c.t;
+  for (Ease e : {Ease::Linear, Ease::InQuad, Ease::OutQuad, Ease::InOutQuad, Ease::InBack, Ease::OutBack}) {
+    EXPECT_NEAR(eng::Evaluate(e, 0.f), 0.f, 1e-6f);
+    EXPECT_NEAR(eng::Evaluate(e, 1.f), 1.f, 1e-6f);
+  }
+}
+
+TEST_F(TweenFixture, ZeroSecondTweenTakesEffectAtOnce) {
+  Tween::MoveLocal(obj, {1, 2, 3}, 0.f);
+  ExpectVec(obj->transform.localPosition, {1, 2, 3}, 0.f);
+  Tween::Scale(obj, 0.2f, 0.f);
+  ExpectVec(obj->transform.localScale, Vec3(0.2f), 0.f);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenFixture, LandsExactlyOnTheEndValue) {
+  Tween::MoveLocalY(obj, -0.626f, 0.5f).SetEase(Ease::OutBack);
+  t.Step(0.25);
+  EXPECT_LT(obj->transform.localPosition.y, 0.f);
+  t.Step(0.5);
+  EXPECT_EQ(obj->transform.localPosition.y, -0.626f);
+  EXPECT_EQ(obj->transform.localPosition.x, 0.f);  // other axes untouched
+}
+
+TEST_F(TweenFixture, DelayedTweenReadsItsStartWhenTheDelayEnds) {
+  // "Out over 0.5 s, back to rest after 1 s": the return starts where the
+  // first tween left the object.
+  Tween::MoveLocalX(obj, 10.f, 0.5f);
+  Tween::MoveLocalX(obj, 0.f, 0.5f).SetDelay(1.f);
+  t.StepUntil(1.0);
+  EXPECT_FLOAT_EQ(obj->transform.localPosition.x, 10.f);
+  t.StepUntil(1.25);
+  EXPECT_NEAR(obj->transform.localPosition.x, 5.f, 0.35f);
+  t.StepUntil(1.6);
+  EXPECT_EQ(obj->transform.localPosition.x, 0.f);
+}
+
+TEST_F(TweenFixture, PingPongRunsTwoLegsPerLoopAndEndsOnTheStart) {
+  obj->transform.localScale = Vec3(0.8f);
+  Tween::Scale(obj, 0.9f, 0.1f).SetLoopPingPong(2);
+  t.StepUntil(0.1);
+  EXPECT_NEAR(obj->transform.localScale.x, 0.9f, 1e-4f);
+  t.StepUntil(0.2);
+  EXPECT_NEAR(obj->transform.localScale.x, 0.8f, 0.01f);
+  t.StepUntil(0.3);
+  EXPECT_NEAR(obj->transform.localScale.x, 0.9f, 0.01f);
+  EXPECT_EQ(Tween::ActiveCount(), 1);
+  t.StepUntil(0.45);
+  EXPECT_EQ(obj->transform.localScale.x, 0.8f);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenFixture, RotationsGoTheShorterWay) {
+  obj->transform.localEulerAngles = {0, 350, 0};
+  Tween::RotateY(obj, 10.f, 1.f);
+  t.StepUntil(0.5);
+  const float yaw = obj->transform.eulerAngles().y;
+  EXPECT_TRUE(yaw < 1.f || yaw > 359.f) << yaw;  // through 0, not 180
+  t.StepUntil(1.1);
+  EXPECT_NEAR(obj->transform.eulerAngles().y, 10.f, 1e-3f);
+}
+
+TEST_F(TweenFixture, OneWorldAxisUnderATurnedParentKeepsTheOtherAngles) {
+  eng::Object* parent = t.scene().CreateObject("parent");
+  parent->transform.localEulerAngles = {0, 40, 0};
+  obj->SetParent(parent);
+  obj->transform.localEulerAngles = {20, 0, 0};
+  Tween::RotateY(obj, -90.f, 0.f);
+  const Vec3 e = obj->transform.eulerAngles();
+  EXPECT_NEAR(e.x, 20.f, 1e-3f);
+  EXPECT_NEAR(e.y, 270.f, 1e-3f);
+  EXPECT_NEAR(e.z, 0.f, 1e-3f);
+}
+
+TEST_F(TweenFixture, CancelStopsEveryTweenOfTheObjectWhereItStands) {
+  eng::Object* other = t.scene().CreateObject("other");
+  Tween::MoveLocalX(obj, 10.f, 1.f);
+  Tween::Scale(obj, 3.f, 1.f);
+  Tween::MoveLocalX(other, 10.f, 1.f);
+  t.StepUntil(0.5);
+  const float x = obj->transform.localPosition.x;
+  Tween::Cancel(obj);
+  t.StepUntil(1.2);
+  EXPECT_EQ(obj->transform.localPosition.x, x);
+  EXPECT_EQ(other->transform.localPosition.x, 10.f);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenFixture, FullPoolRefusesNewTweensAndKeepsRunningOnes) {
+  Tween::Init(2);
+  Tween::MoveLocalX(obj, 1.f, 1.f);
+  Tween::MoveLocalY(obj, 1.f, 1.f);
+  auto refused = Tween::MoveLocalZ(obj, 1.f, 1.f);
+  EXPECT_FALSE(refused.valid());
+  EXPECT_EQ(Tween::RefusedCount(), 1);
+  EXPECT_TRUE(t.log().Contains("Tween refused"));
+  t.StepUntil(1.1);
+  EXPECT_EQ(obj->transform.localPosition, Vec3(1, 1, 0));
+}
+
+TEST_F(TweenFixture, CallbacksMayCancelThemselvesASiblingOrDestroyTheOwner) {
+  eng::Object* sib = t.scene().CreateObject("sibling");
+  int selfCalls = 0;
+  Tween::Value(obj, 0.f, 1.f, 1.f, [&](float) {
+    ++selfCalls;
+    Tween::Cancel(obj);  // itself
+  });
+  Tween::MoveLocalX(sib, 5.f, 1.f);
+  eng::Object* killer = t.scene().CreateObject("killer");
+  float sibXAtCancel = -1.f;
+  Tween::Value(killer, 0.f, 1.f, 1.f, [&](float v) {
+    if (v > 0.3f && sibXAtCancel < 0.f) {
+      Tween::Cancel(sib);
+      sibXAtCancel = sib->transform.localPosition.x;
+      eng::Destroy(killer);  // its owner: goes at the end of the frame
+      Tween::MoveLocalY(sib, 2.f, 0.1f);  // starting from a callback is safe
+    }
+  });
+  t.StepUntil(1.5);
+  EXPECT_EQ(selfCalls, 1);
+  EXPECT_EQ(sib->transform.localPosition.x, sibXAtCancel);
+  EXPECT_EQ(sib->transform.localPosition.y, 2.f);
+  EXPECT_EQ(t.scene().Find("killer"), nullptr);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenFixture, DestroyingAnObjectCancelsItsTweens) {
+  eng::Object* child = obj->AddChild("child");
+  int calls = 0;
+  Tween::Value(child, 0.f, 1.f, 1.f, [&](float) { ++calls; });
+  t.Step(0.1);
+  const int before = calls;
+  eng::Destroy(obj);
+  t.Step(0.5);
+  EXPECT_LE(calls, before + 1);  // at most the frame in which it was marked
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+}  // namespace
