@@ -40,8 +40,9 @@ struct Context {
   uint64_t frame = 0;
 };
 
-Context& Ctx();
-void SetCurrentContext(Context* ctx);
+inline Context* g_currentContext = nullptr;
+inline Context& Ctx() { return *g_currentContext; }
+inline void SetCurrentContext(Context* ctx) { g_currentContext = ctx; }
 
 // Log shorthands.
 void LogLine(const std::string& line);

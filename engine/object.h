@@ -59,9 +59,10 @@ class Object {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  std::string name;
+  int32_t tweenHead = -1;  // first tween slot of this object (TweenPool's list)
   int layer = 0;
   Transform transform{this};
+  std::string name;
 
   uint64_t id() const { return id_; }
   Scene* scene() const { return scene_; }
@@ -106,8 +107,6 @@ class Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-
-  int32_t tweenHead = -1;  // first tween slot of this object (TweenPool's list)
 
  private:
   friend class Scene;

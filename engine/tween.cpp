@@ -8,7 +8,6 @@ namespace eng {
 namespace {
 enum : uint8_t { kFresh = 1, kStarted = 2 };
 constexpr uint8_t kAllAxes = 7;
-constexpr float kBackOvershoot = 1.70158f;
 
 Vec3 ToVec(const float v[3]) { return {v[0], v[1], v[2]}; }
 void Store(float out[3], const Vec3& v) {
@@ -17,22 +16,6 @@ void Store(float out[3], const Vec3& v) {
   out[2] = v.z;
 }
 }  // namespace
-
-float Evaluate(Ease ease, float t) {
-  constexpr float c1 = kBackOvershoot, c3 = kBackOvershoot + 1.f;
-  switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
-    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
-    case Ease::OutBack: {
-      const float u = t - 1.f;
-      return 1.f + c3 * u * u * u + c1 * u * u;
-    }
-  }
-  return t;
-}
 
 // ---- pool ------------------------------------------------------------------
 
@@ -61,7 +44,6 @@ int TweenPool::Start(Object* obj, TweenKind kind, uint8_t axes, const float to[3
   free_.pop_back();
   Slot& s = slots_[i];
   s.obj = obj;
-  s.from[0] = s.from[1] = s.from[2] = 0.f;
   s.to[0] = to[0];
   s.to[1] = to[1];
   s.to[2] = to[2];
@@ -161,10 +143,8 @@ void TweenPool::Apply(Slot& s, float p, bool exactEnd) {
   }
 }
 
-void TweenPool::Commit(int i) {
+void TweenPool::FinishNow(int i) {
   Slot& s = slots_[i];
-  if (s.duration > 0.f || s.delay > 0.f) return;
-  // A 0 s tween without delay takes effect at once.
   if (!(s.flags & kStarted)) {
     ReadStart(s);
     s.flags |= kStarted;
@@ -177,77 +157,63 @@ void TweenPool::Commit(int i) {
 }
 
 void TweenPool::Advance(float dt) {
+  // Invariant between passes: order_[k] == i implies slots_[i].orderPos == k.
   const size_t n = order_.size();
   size_t w = 0;
   for (size_t r = 0; r < n; ++r) {
     const int32_t i = order_[r];
     if (i < 0) continue;
     Slot& s = slots_[i];
-    if (s.flags & kFresh) {  // started this frame: first advance is next frame
+    if (s.flags & kFresh) [[unlikely]] {  // started during this frame: first advance is next frame
       s.flags &= ~kFresh;
-      s.orderPos = static_cast<uint32_t>(w);
-      order_[w++] = i;
+      Keep(i, r, w);
       continue;
     }
     s.elapsed += dt;
-    if (s.elapsed < s.delay) {
-      s.orderPos = static_cast<uint32_t>(w);
-      order_[w++] = i;
+    if (s.elapsed < s.delay) [[unlikely]] {
+      Keep(i, r, w);
       continue;
     }
-    if (!(s.flags & kStarted)) {
+    if (!(s.flags & kStarted)) [[unlikely]] {
       ReadStart(s);
       s.flags |= kStarted;
     }
     const float t = s.elapsed - s.delay;
-    const bool done = t >= s.duration * s.legs;
-    // Keep our place before the update: a callback may cancel this tween
-    // (order_[r] becomes -1) or start new ones (appended after n).
-    s.orderPos = static_cast<uint32_t>(r);
-    if (done) {
+    if (t >= s.duration * s.legs) [[unlikely]] {
       Apply(s, s.legs % 2 == 0 ? 0.f : 1.f, true);
-      if (order_[r] == i) {
+      if (order_[r] == i) {  // a callback may have cancelled it already
         Unlink(i);
         Release(i);
       }
       continue;
     }
-    const float legT = t / s.duration;
-    const int leg = static_cast<int>(legT);
-    const float f = legT - static_cast<float>(leg);
-    Apply(s, Evaluate(s.ease, leg % 2 == 0 ? f : 1.f - f), false);
-    if (order_[r] != i) continue;  // cancelled by its own callback
-    order_[r] = -1;
-    s.orderPos = static_cast<uint32_t>(w);
-    order_[w++] = i;
+    float f = t / s.duration;
+    if (s.legs > 1) [[unlikely]] {
+      const int leg = static_cast<int>(f);
+      f -= static_cast<float>(leg);
+      if (leg % 2) f = 1.f - f;
+    }
+    const float p = Evaluate(s.ease, f);
+    if (s.kind == TweenKind::MoveLocal && s.axes == kAllAxes) {
+      Vec3& lp = s.obj->transform.localPosition;
+      lp.x = s.from[0] + (s.to[0] - s.from[0]) * p;
+      lp.y = s.from[1] + (s.to[1] - s.from[1]) * p;
+      lp.z = s.from[2] + (s.to[2] - s.from[2]) * p;
+    } else {
+      Apply(s, p, false);
+      if (order_[r] != i) continue;  // cancelled by its own callback
+    }
+    Keep(i, r, w);
   }
   // Tweens started during the pass keep their creation order after the rest.
   for (size_t r = n; r < order_.size(); ++r) {
     const int32_t i = order_[r];
-    if (i < 0) continue;
-    slots_[i].orderPos = static_cast<uint32_t>(w);
-    order_[w++] = i;
+    if (i >= 0) Keep(i, r, w);
   }
   order_.resize(w);
 }
 
 // ---- builder and static API -------------------------------------------------
-
-Tween::Builder::~Builder() {
-  if (slot_ >= 0) pool_->Commit(slot_);
-}
-Tween::Builder& Tween::Builder::SetDelay(float seconds) {
-  if (slot_ >= 0) pool_->slot(slot_).delay = seconds > 0.f ? seconds : 0.f;
-  return *this;
-}
-Tween::Builder& Tween::Builder::SetEase(Ease ease) {
-  if (slot_ >= 0) pool_->slot(slot_).ease = ease;
-  return *this;
-}
-Tween::Builder& Tween::Builder::SetLoopPingPong(int count) {
-  if (slot_ >= 0 && count > 0) pool_->slot(slot_).legs = static_cast<uint16_t>(2 * count);
-  return *this;
-}
 
 namespace {
 Tween::Builder Make(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {

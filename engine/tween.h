@@ -24,7 +24,23 @@ namespace eng {
 class Object;
 
 enum class Ease : uint8_t { Linear, InQuad, OutQuad, InOutQuad, InBack, OutBack };
-float Evaluate(Ease ease, float t);  // t in [0, 1]
+
+// The eased fraction for t in [0, 1]; back curves overshoot by 1.70158.
+inline float Evaluate(Ease ease, float t) {
+  constexpr float c1 = 1.70158f, c3 = c1 + 1.f;
+  switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return 1.f - (1.f - t) * (1.f - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2.f * t * t : 1.f - 2.f * (1.f - t) * (1.f - t);
+    case Ease::InBack: return c3 * t * t * t - c1 * t * t;
+    case Ease::OutBack: {
+      const float u = t - 1.f;
+      return 1.f + c3 * u * u * u + c1 * u * u;
+    }
+  }
+  return t;
+}
 
 enum class TweenKind : uint8_t { None, MoveLocal, RotateWorld, RotateLocal, Scale, Value };
 
@@ -75,7 +91,7 @@ class Tween {
 // The pool behind Tween; one per engine context.
 class TweenPool {
  public:
-  struct Slot {                 // 64 bytes, see the benchmark
+  struct alignas(64) Slot {     // one cache line, see the benchmark
     Object* obj;
     float from[3];
     float to[3];
@@ -96,7 +112,10 @@ class TweenPool {
   explicit TweenPool(int capacity = 0) { Init(capacity); }
   void Init(int capacity);
   int Start(Object* obj, TweenKind kind, uint8_t axes, const float to[3], float seconds);
-  void Commit(int slot);
+  // End of the creating statement: a 0 s tween without delay finishes now.
+  void Commit(int slot) {
+    if (slots_[slot].duration <= 0.f && slots_[slot].delay <= 0.f) FinishNow(slot);
+  }
   void Advance(float dt);
   void Cancel(Object* obj);
   // While a frame runs, new tweens belong to its time and first advance in
@@ -108,7 +127,16 @@ class TweenPool {
   std::function<void(float)>& callback(int i) { return callbacks_[i]; }
 
  private:
+  void FinishNow(int slot);
   void Apply(Slot& s, float p, bool exactEnd);
+  void Keep(int32_t i, size_t r, size_t& w) {
+    if (w != r) {
+      order_[w] = i;
+      order_[r] = -1;
+      slots_[i].orderPos = static_cast<uint32_t>(w);
+    }
+    ++w;
+  }
   void ReadStart(Slot& s);
   void Unlink(int i);
   void Release(int i);
@@ -121,5 +149,21 @@ class TweenPool {
   int refused_ = 0;
   bool inFrame_ = false;
 };
+
+inline Tween::Builder::~Builder() {
+  if (slot_ >= 0) pool_->Commit(slot_);
+}
+inline Tween::Builder& Tween::Builder::SetDelay(float seconds) {
+  if (slot_ >= 0) pool_->slot(slot_).delay = seconds > 0.f ? seconds : 0.f;
+  return *this;
+}
+inline Tween::Builder& Tween::Builder::SetEase(Ease ease) {
+  if (slot_ >= 0) pool_->slot(slot_).ease = ease;
+  return *this;
+}
+inline Tween::Builder& Tween::Builder::SetLoopPingPong(int count) {
+  if (slot_ >= 0 && count > 0) pool_->slot(slot_).legs = static_cast<uint16_t>(2 * count);
+  return *this;
+}
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/render/viewport.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng::render {

@@ -3,8 +3,6 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include "engine/context.h"
-
 // html5.h has no pagehide/pageshow; these listeners call back into C.
 EM_JS(void, gavel_listen_page_show_hide, (), {
   window.addEventListener('pagehide', function() { _gavel_web_page_hide(); });

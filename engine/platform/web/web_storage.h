@@ -1,0 +1,34 @@
+// Storage of the web front end: the save directory /persist lives in memory
+// and is mirrored to IndexedDB (storage_pre.js mounts and loads it before
+// main runs).
+//
+// After writing a save, the save code calls Commit: it copies /persist to
+// IndexedDB in the background, one copy at a time; a Commit during a copy
+// queues exactly one more, which starts when the running one ends, so the
+// last save always lands. If the stored data could not be loaded (no
+// IndexedDB, an error, a timeout), Writable is false for the whole session:
+// the game runs from memory and Commit does nothing, so a stored save we
+// could not read is never overwritten. Safe to call from any callback.
+#pragma once
+#include <string>
+
+#include "engine/services.h"
+
+namespace eng::web {
+
+constexpr const char* kStorageDir = "/persist";
+
+bool StorageWritable();
+void CommitStorage();
+// "loaded", "missing", "failed" or "timeout", and why (empty when loaded).
+std::string StorageState();
+std::string StorageProblem();
+
+class WebStorage : public Storage {
+ public:
+  std::string DataDir() override { return kStorageDir; }
+  bool Writable() { return StorageWritable(); }
+  void Commit() { CommitStorage(); }
+};
+
+}  // namespace eng::web

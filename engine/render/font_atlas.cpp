@@ -1,0 +1,187 @@
+#include "engine/render/font_atlas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#include <stb/stb_truetype.h>
+
+namespace eng::render {
+namespace {
+
+constexpr int kCount = FontAtlas::kLast - FontAtlas::kFirst + 1;
+constexpr int kAtlasWidthPx = 1024;
+
+int Fold(uint32_t cp) {
+  if (cp >= 32 && cp <= 126) return static_cast<int>(cp);
+  switch (cp) {
+    case '\t': return ' ';
+    case 0x00A0: return ' ';                              // no-break space
+    case 0x2018: case 0x2019: case 0x2032: return '\'';   // curly single quotes, prime
+    case 0x201C: case 0x201D: case 0x2033: return '"';
+    case 0x2013: case 0x2014: case 0x2212: return '-';    // dashes, minus
+    case 0x00D7: return 'x';                              // multiplication sign
+    default: return '?';
+  }
+}
+
+}  // namespace
+
+std::vector<int> FoldToAscii(const std::string& s) {
+  std::vector<int> out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      out.push_back(c == '\n' ? '\n' : Fold(c));
+      ++i;
+      continue;
+    }
+    int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    uint32_t cp = len == 4 ? c & 0x07u : len == 3 ? c & 0x0Fu : c & 0x1Fu;
+    bool valid = len > 1 && i + len <= s.size();
+    for (int k = 1; valid && k < len; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) valid = false;
+      cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    if (!valid) {
+      out.push_back('?');
+      ++i;  // resynchronise on the next byte
+      continue;
+    }
+    if (cp == 0x2026) {  // ellipsis
+      out.insert(out.end(), {'.', '.', '.'});
+    } else {
+      out.push_back(Fold(cp));
+    }
+    i += len;
+  }
+  return out;
+}
+
+bool FontAtlas::Build(const std::string& path) {
+  pixels.clear();
+  std::ifstream in(path, std::ios::binary);
+  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  stbtt_fontinfo info;
+  if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
+      !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+    std::fprintf(stderr, "render: cannot read font '%s'; text will not be drawn\n", path.c_str());
+    return false;
+  }
+  float scale = stbtt_ScaleForPixelHeight(&info, kEmPx);
+  int asc, desc, gap;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  ascent = asc * scale;
+  descent = desc * scale;
+  lineGap = gap * scale;
+  int x0, y0, x1, y1;
+  capHeight = stbtt_GetCodepointBox(&info, 'H', &x0, &y0, &x1, &y1) ? y1 * scale : ascent * 0.7f;
+
+  struct Bitmap {
+    unsigned char* data;
+    int w, h;
+  };
+  Bitmap bitmaps[kCount];
+  // Shelf packing, one pixel of air between glyphs so linear filtering never bleeds.
+  int penX = 1, penY = 1, shelf = 0;
+  int pos[kCount][2];
+  for (int i = 0; i < kCount; ++i) {
+    int c = kFirst + i;
+    Glyph& g = glyphs_[i];
+    int adv, lsb;
+    stbtt_GetCodepointHMetrics(&info, c, &adv, &lsb);
+    g.advance = adv * scale;
+    int w = 0, h = 0, xo = 0, yo = 0;
+    bitmaps[i].data = stbtt_GetCodepointSDF(&info, scale, c, kPaddingPx, kOnEdge, kPerPx, &w, &h, &xo, &yo);
+    bitmaps[i].w = w;
+    bitmaps[i].h = h;
+    g.visible = bitmaps[i].data != nullptr;
+    g.topLeft = {static_cast<float>(xo), static_cast<float>(-yo)};
+    g.size = {static_cast<float>(w), static_cast<float>(h)};
+    if (!g.visible) continue;
+    if (penX + w + 1 > kAtlasWidthPx) {
+      penX = 1;
+      penY += shelf + 1;
+      shelf = 0;
+    }
+    pos[i][0] = penX;
+    pos[i][1] = penY;
+    penX += w + 1;
+    shelf = std::max(shelf, h);
+  }
+  width = kAtlasWidthPx;
+  height = (penY + shelf + 1 + 3) & ~3;
+  pixels.assign(static_cast<size_t>(width) * height, 0);
+  for (int i = 0; i < kCount; ++i) {
+    if (!bitmaps[i].data) continue;
+    for (int row = 0; row < bitmaps[i].h; ++row)
+      std::copy_n(bitmaps[i].data + row * bitmaps[i].w, bitmaps[i].w,
+                  pixels.begin() + (pos[i][1] + row) * width + pos[i][0]);
+    Glyph& g = glyphs_[i];
+    // Row 0 of the atlas is the top of the texture (t = 0), so the glyph's
+    // bottom edge has the larger t.
+    g.uvMin = {pos[i][0] / float(width), (pos[i][1] + bitmaps[i].h) / float(height)};
+    g.uvMax = {(pos[i][0] + bitmaps[i].w) / float(width), pos[i][1] / float(height)};
+    stbtt_FreeSDF(bitmaps[i].data, nullptr);
+  }
+  kern_.assign(static_cast<size_t>(kCount) * kCount, 0.f);
+  if (info.kern || info.gpos) {
+    for (int a = 0; a < kCount; ++a)
+      for (int b = 0; b < kCount; ++b)
+        kern_[a * kCount + b] = stbtt_GetCodepointKernAdvance(&info, kFirst + a, kFirst + b) * scale;
+  }
+  return true;
+}
+
+const Glyph& FontAtlas::glyph(int c) const {
+  if (c < kFirst || c > kLast) c = '?';
+  return glyphs_[c - kFirst];
+}
+
+float FontAtlas::Kern(int a, int b) const {
+  if (kern_.empty() || a < kFirst || a > kLast || b < kFirst || b > kLast) return 0.f;
+  return kern_[(a - kFirst) * kCount + (b - kFirst)];
+}
+
+void LayoutText(const FontAtlas& font, const std::string& text, float fontSize, Align align,
+                std::vector<GlyphQuad>& out) {
+  out.clear();
+  if (!font.ok() || fontSize <= 0.f || text.empty()) return;
+  const float k = fontSize / FontAtlas::kEmPx;  // local units per atlas pixel
+  std::vector<int> cps = FoldToAscii(text);
+  int lines = 1 + static_cast<int>(std::count(cps.begin(), cps.end(), '\n'));
+  float lineHeight = (font.ascent - font.descent + font.lineGap) * k;
+  float cap = font.capHeight * k;
+  float baseline = ((lines - 1) * lineHeight + cap) * 0.5f - cap;
+
+  size_t begin = 0;
+  while (begin <= cps.size()) {
+    size_t end = begin;
+    while (end < cps.size() && cps[end] != '\n') ++end;
+    float width = 0.f;
+    for (size_t i = begin; i < end; ++i) {
+      width += font.glyph(cps[i]).advance * k;
+      if (i + 1 < end) width += font.Kern(cps[i], cps[i + 1]) * k;
+    }
+    float x = align == Align::Left ? 0.f : align == Align::Center ? -width * 0.5f : -width;
+    for (size_t i = begin; i < end; ++i) {
+      const Glyph& g = font.glyph(cps[i]);
+      if (g.visible) {
+        Vec2 tl{x + g.topLeft.x * k, baseline + g.topLeft.y * k};
+        out.push_back({{tl.x, tl.y - g.size.y * k}, {tl.x + g.size.x * k, tl.y}, g.uvMin, g.uvMax});
+      }
+      x += g.advance * k;
+      if (i + 1 < end) x += font.Kern(cps[i], cps[i + 1]) * k;
+    }
+    baseline -= lineHeight;
+    begin = end + 1;
+  }
+}
+
+}  // namespace eng::render

@@ -1,0 +1,51 @@
+// The GLES2 renderer: draws one frame of a context's scene into the bound
+// framebuffer. It reads objects, transforms, meshes, materials, lights,
+// shadows, particles and UI elements and never changes any of them.
+//
+// Per frame: clear (black outside the game area), the 3D scene from
+// ctx.mainCamera (toon-lit meshes, blob shadows, particles), then every
+// Canvas in hierarchy order with its Images, Texts and particles in
+// hierarchy order (later on top).
+//
+// GL thread only. Init and Draw need a current OpenGL ES 2 (or WebGL 1)
+// context; destroy the Renderer while that context is still current. After
+// a lost context, destroy the Renderer and make a new one.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/context.h"
+#include "engine/render/viewport.h"
+
+namespace eng::render {
+
+struct FrameStats {
+  int drawCalls = 0;      // glDrawElements/glDrawArrays calls
+  int meshParts = 0;      // MeshRenderers drawn
+  int meshGroups = 0;     // material groups drawn
+  int groupsRebuilt = 0;  // merged groups whose buffers were rebuilt this frame
+  int uiQuads = 0;        // image, glyph and UI particle quads
+  int sprites = 0;        // blob shadows and 3D particles
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and builds the glyph atlas from a TrueType file.
+  // False (logged) if anything failed; without a font every thing but text
+  // still draws, without shaders nothing does.
+  bool Init(const std::string& fontPath);
+  void Draw(const eng::Context& ctx, const Viewport& vp);
+  int drawCalls() const;  // of the last Draw
+  const FrameStats& stats() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::render

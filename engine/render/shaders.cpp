@@ -1,0 +1,238 @@
+#include "engine/render/shaders.h"
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+namespace eng::render {
+namespace {
+
+const char* kFragHeader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+)";
+
+const char* kMeshVs = R"(
+attribute vec3 a_pos;
+attribute vec3 a_normal;
+uniform mat4 u_viewProj;
+uniform mat4 u_model;
+uniform mat3 u_normalMat;
+varying vec3 v_normal;
+varying vec3 v_world;
+void main() {
+  vec4 world = u_model * vec4(a_pos, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normalMat * a_normal;
+  gl_Position = u_viewProj * world;
+}
+)";
+
+// Toon ramp: three bands (shadow, half, full) with narrow soft steps so band
+// edges do not shimmer; rim is a hard band too. The diffuse weight keeps a
+// fully lit face near its material colour on top of the ambient term.
+const char* kMeshFs = R"(
+uniform vec4 u_color;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_camPos;
+uniform vec3 u_style;  // rim strength, toon (1) or smooth (0), unlit (1)
+varying vec3 v_normal;
+varying vec3 v_world;
+void main() {
+  if (u_style.z > 0.5) {
+    gl_FragColor = u_color;
+    return;
+  }
+  vec3 n = normalize(v_normal);
+  float ndl = dot(n, u_toLight);
+  float diffuse = u_style.y > 0.5
+      ? 0.5 * smoothstep(-0.04, 0.04, ndl) + 0.5 * smoothstep(0.40, 0.48, ndl)
+      : max(ndl, 0.0);
+  vec3 light = u_ambient + u_lightColor * (0.62 * diffuse);
+  float edge = 1.0 - max(dot(n, normalize(u_camPos - v_world)), 0.0);
+  float rim = u_style.y > 0.5 ? smoothstep(0.60, 0.66, edge) : edge * edge * edge;
+  vec3 c = u_color.rgb * light + u_lightColor * (u_style.x * rim * (0.25 + 0.25 * diffuse));
+  gl_FragColor = vec4(c, u_color.a);
+}
+)";
+
+const char* kSpriteVs = R"(
+attribute vec3 a_pos;
+attribute vec3 a_uv;
+attribute vec4 a_color;
+uniform mat4 u_viewProj;
+varying vec3 v_uv;
+varying vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+}
+)";
+
+const char* kSpriteFs = R"(
+varying vec3 v_uv;
+varying vec4 v_color;
+void main() {
+  float a = 1.0 - smoothstep(v_uv.z, 1.0, length(v_uv.xy));
+  gl_FragColor = vec4(v_color.rgb, v_color.a * a);
+}
+)";
+
+const char* kUiVs = R"(
+attribute vec2 a_pos;
+attribute vec2 a_local;
+attribute vec4 a_shape;
+attribute vec3 a_params;
+attribute vec4 a_color;
+attribute vec4 a_outline;
+uniform mat4 u_proj;
+varying vec2 v_local;
+varying vec4 v_shape;
+varying vec3 v_params;
+varying vec4 v_color;
+varying vec4 v_outline;
+void main() {
+  v_local = a_local;
+  v_shape = a_shape;
+  v_params = a_params;
+  v_color = a_color;
+  v_outline = a_outline;
+  gl_Position = u_proj * vec4(a_pos, 0.0, 1.0);
+}
+)";
+
+// One signed distance d (negative inside, 0 on the outer edge) for shapes
+// and glyphs alike; the outline is the band -outline < d < 0. Shapes carry
+// the outline inside their rectangle, glyphs grow it outward.
+const char* kUiFs = R"(
+uniform sampler2D u_atlas;
+uniform vec2 u_field;  // field value on the glyph edge, atlas pixels per unit of field
+varying vec2 v_local;
+varying vec4 v_shape;  // half size, corner radius (< 0: ellipse), framebuffer px per unit
+varying vec3 v_params; // outline width, right edge of the fill, kind (0 shape, 1 glyph)
+varying vec4 v_color;
+varying vec4 v_outline;
+void main() {
+  float field = texture2D(u_atlas, v_local).r;
+  float outline = v_params.x;
+  float d;
+  if (v_params.z > 0.5) {
+    d = (u_field.x - field) * u_field.y - outline;
+  } else {
+    vec2 h = v_shape.xy;
+    float r = v_shape.z;
+    if (r < 0.0) {
+      d = (length(v_local / h) - 1.0) * min(h.x, h.y);
+    } else {
+      vec2 q = abs(v_local) - h + r;
+      d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    }
+    d = max(d, v_local.x - v_params.y);
+  }
+  float k = v_shape.w;
+  float outer = clamp(0.5 - d * k, 0.0, 1.0);
+  float inner = clamp(0.5 - (d + outline) * k, 0.0, 1.0);
+  float fillA = v_color.a * inner;
+  float lineA = v_outline.a * (outer - inner);
+  float a = fillA + lineA;
+  vec3 rgb = a > 0.0 ? (v_color.rgb * fillA + v_outline.rgb * lineA) / a : v_color.rgb;
+  gl_FragColor = vec4(rgb, a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* body, const char* name) {
+  std::string src = "#version 100\n";
+  if (type == GL_FRAGMENT_SHADER) src += kFragHeader;
+  src += body;
+  GLuint s = glCreateShader(type);
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    std::fprintf(stderr, "render: %s %s shader does not compile:\n%s\n", name,
+                 type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint Link(const char* vs, const char* fs, std::initializer_list<std::pair<GLuint, const char*>> attribs,
+            const char* name) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    if (f) glDeleteShader(f);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  for (auto& [slot, attr] : attribs) glBindAttribLocation(p, slot, attr);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    std::fprintf(stderr, "render: %s program does not link:\n%s\n", name, log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace
+
+bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
+  mesh.id = Link(kMeshVs, kMeshFs, {{kAttrPos, "a_pos"}, {kAttrNormal, "a_normal"}}, "mesh");
+  sprite.id = Link(kSpriteVs, kSpriteFs, {{kAttrPos, "a_pos"}, {kAttrUv, "a_uv"}, {kAttrSpriteColor, "a_color"}},
+                   "sprite");
+  ui.id = Link(kUiVs, kUiFs,
+               {{kAttrPos, "a_pos"},
+                {kAttrLocal, "a_local"},
+                {kAttrShape, "a_shape"},
+                {kAttrParams, "a_params"},
+                {kAttrColor, "a_color"},
+                {kAttrOutline, "a_outline"}},
+               "ui");
+  if (!mesh.id || !sprite.id || !ui.id) return false;
+
+  auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
+  mesh.viewProj = u(mesh.id, "u_viewProj");
+  mesh.model = u(mesh.id, "u_model");
+  mesh.normalMat = u(mesh.id, "u_normalMat");
+  mesh.color = u(mesh.id, "u_color");
+  mesh.toLight = u(mesh.id, "u_toLight");
+  mesh.lightColor = u(mesh.id, "u_lightColor");
+  mesh.ambient = u(mesh.id, "u_ambient");
+  mesh.camPos = u(mesh.id, "u_camPos");
+  mesh.style = u(mesh.id, "u_style");
+  sprite.viewProj = u(sprite.id, "u_viewProj");
+  ui.proj = u(ui.id, "u_proj");
+  ui.atlas = u(ui.id, "u_atlas");
+  ui.field = u(ui.id, "u_field");
+  return true;
+}
+
+void DeletePrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
+  for (GLuint* p : {&mesh.id, &sprite.id, &ui.id}) {
+    if (*p) glDeleteProgram(*p);
+    *p = 0;
+  }
+}
+
+}  // namespace eng::render

@@ -1,0 +1,42 @@
+// The renderer's GLSL ES 1.00 programs and their uniform locations: toon-lit
+// meshes, sprites (blob shadows and 3D particles) and the SDF UI. Built once
+// by Renderer::Init on the GL thread.
+#pragma once
+#include "engine/render/gl.h"
+
+namespace eng::render {
+
+// Vertex attribute slots, bound before linking; slot 0 is used by every
+// program (some drivers insist on attribute 0 being an enabled array).
+enum Attrib : GLuint {
+  kAttrPos = 0,
+  kAttrNormal = 1,     // meshes
+  kAttrUv = 1,         // sprites: uv in -1..1 and the radius where the fade starts
+  kAttrSpriteColor = 2,
+  kAttrLocal = 1,      // UI
+  kAttrShape = 2,
+  kAttrParams = 3,
+  kAttrColor = 4,
+  kAttrOutline = 5,
+};
+
+struct MeshProgram {
+  GLuint id = 0;
+  GLint viewProj = -1, model = -1, normalMat = -1, color = -1, toLight = -1, lightColor = -1, ambient = -1,
+        camPos = -1, style = -1;
+};
+struct SpriteProgram {
+  GLuint id = 0;
+  GLint viewProj = -1;
+};
+struct UiProgram {
+  GLuint id = 0;
+  GLint proj = -1, atlas = -1, field = -1;
+};
+
+// Compiles and links all three; false (with the compiler's log on stderr) if
+// any fails.
+bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui);
+void DeletePrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui);
+
+}  // namespace eng::render
