@@ -6,7 +6,8 @@
 namespace eng {
 
 namespace {
-enum : uint8_t { kFresh = 1, kStarted = 2 };
+// kSimple: a whole-position move without loops, the common case, on the fast path.
+enum : uint8_t { kFresh = 1, kStarted = 2, kSimple = 4 };
 constexpr uint8_t kAllAxes = 7;
 
 Vec3 ToVec(const float v[3]) { return {v[0], v[1], v[2]}; }
@@ -164,6 +165,20 @@ void TweenPool::Advance(float dt) {
     const int32_t i = order_[r];
     if (i < 0) continue;
     Slot& s = slots_[i];
+    if (s.flags == (kStarted | kSimple)) [[likely]] {
+      s.elapsed += dt;
+      const float t = s.elapsed - s.delay;
+      if (t < s.duration) {
+        const float p = Evaluate(s.ease, t / s.duration);
+        Vec3& lp = s.obj->transform.localPosition;
+        lp.x = s.from[0] + (s.to[0] - s.from[0]) * p;
+        lp.y = s.from[1] + (s.to[1] - s.from[1]) * p;
+        lp.z = s.from[2] + (s.to[2] - s.from[2]) * p;
+        Keep(i, r, w);
+        continue;
+      }
+      s.elapsed -= dt;  // finishing: the general path below does it
+    }
     if (s.flags & kFresh) [[unlikely]] {  // started during this frame: first advance is next frame
       s.flags &= ~kFresh;
       Keep(i, r, w);
@@ -177,6 +192,7 @@ void TweenPool::Advance(float dt) {
     if (!(s.flags & kStarted)) [[unlikely]] {
       ReadStart(s);
       s.flags |= kStarted;
+      if (s.kind == TweenKind::MoveLocal && s.axes == kAllAxes && s.legs == 1) s.flags |= kSimple;
     }
     const float t = s.elapsed - s.delay;
     if (t >= s.duration * s.legs) [[unlikely]] {
@@ -193,16 +209,8 @@ void TweenPool::Advance(float dt) {
       f -= static_cast<float>(leg);
       if (leg % 2) f = 1.f - f;
     }
-    const float p = Evaluate(s.ease, f);
-    if (s.kind == TweenKind::MoveLocal && s.axes == kAllAxes) {
-      Vec3& lp = s.obj->transform.localPosition;
-      lp.x = s.from[0] + (s.to[0] - s.from[0]) * p;
-      lp.y = s.from[1] + (s.to[1] - s.from[1]) * p;
-      lp.z = s.from[2] + (s.to[2] - s.from[2]) * p;
-    } else {
-      Apply(s, p, false);
-      if (order_[r] != i) continue;  // cancelled by its own callback
-    }
+    Apply(s, Evaluate(s.ease, f), false);
+    if (order_[r] != i) continue;  // cancelled by its own callback
     Keep(i, r, w);
   }
   // Tweens started during the pass keep their creation order after the rest.

@@ -1,0 +1,153 @@
+#include "engine/platform/glfw/desktop.h"
+
+#define GLFW_INCLUDE_ES2
+#include <GLFW/glfw3.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "engine/platform/input_map.h"
+#include "engine/render/renderer.h"
+#include "engine/render/viewport.h"
+
+namespace eng::glfw {
+
+namespace {
+
+struct Window {
+  App* app = nullptr;
+  GLFWwindow* win = nullptr;
+  Vec2 cursor{0.f};  // window coordinates, kept from the cursor callback
+  bool pressed = false;
+  render::Viewport vp;
+
+  Vec2 Logical(bool clamp) const {
+    int w = 0, h = 0;
+    glfwGetWindowSize(win, &w, &h);
+    return platform::WindowToLogical(cursor, Vec2(w, h), vp, clamp);
+  }
+};
+
+Window* From(GLFWwindow* w) { return static_cast<Window*>(glfwGetWindowUserPointer(w)); }
+
+void OnCursor(GLFWwindow* w, double x, double y) {
+  Window* s = From(w);
+  s->cursor = Vec2(static_cast<float>(x), static_cast<float>(y));
+  if (s->pressed) s->app->Queue({InputEvent::PointerMove, s->Logical(true)});
+}
+
+void OnButton(GLFWwindow* w, int button, int action, int /*mods*/) {
+  if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+  Window* s = From(w);
+  if (action == GLFW_PRESS) {
+    s->pressed = true;
+    s->app->Queue({InputEvent::PointerDown, s->Logical(false)});
+  } else if (action == GLFW_RELEASE && s->pressed) {
+    s->pressed = false;
+    s->app->Queue({InputEvent::PointerUp, s->Logical(true)});
+  }
+}
+
+void OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
+  if (action != GLFW_PRESS) return;
+  Window* s = From(w);
+  if (key == GLFW_KEY_LEFT) s->app->Queue({InputEvent::KeyLeft});
+  if (key == GLFW_KEY_RIGHT) s->app->Queue({InputEvent::KeyRight});
+  if (key == GLFW_KEY_ESCAPE) glfwSetWindowShouldClose(w, GLFW_TRUE);
+}
+
+void OnFocus(GLFWwindow* w, int focused) { From(w)->app->Notify(focused ? Note::FocusGained : Note::FocusLost); }
+void OnIconify(GLFWwindow* w, int iconified) { From(w)->app->Notify(iconified ? Note::Paused : Note::Resumed); }
+
+void OnError(int code, const char* text) { LogL("GLFW error ", code, ": ", text); }
+
+void FitToWindow(Window& s) {
+  int fbW = 0, fbH = 0, w = 0, h = 0;
+  glfwGetFramebufferSize(s.win, &fbW, &fbH);
+  glfwGetWindowSize(s.win, &w, &h);
+  const float ratio = w > 0 ? static_cast<float>(fbW) / static_cast<float>(w) : 1.f;
+  float scaleX = 1.f, scaleY = 1.f;
+  glfwGetWindowContentScale(s.win, &scaleX, &scaleY);
+  // Logical pixels: framebuffer pixels divided by the content scale (HiDPI).
+  Vec2 logical = s.app->screenSize();
+  s.vp = render::FitPortrait(fbW, fbH, std::max(ratio, scaleX), &logical);
+  if (!s.vp.empty()) s.app->SetScreenSize(logical);
+}
+
+}  // namespace
+
+int Run(App& app, const DesktopOptions& options) {
+  glfwSetErrorCallback(OnError);
+  if (!glfwInit()) {
+    LogLine("Desktop: no display (GLFW could not start)");
+    return 2;
+  }
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+  glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  glfwWindowHint(GLFW_SAMPLES, 4);
+  Window s;
+  s.app = &app;
+  s.win = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+  if (!s.win) {
+    LogLine("Desktop: could not open an OpenGL ES 2 window");
+    glfwTerminate();
+    return 2;
+  }
+  glfwMakeContextCurrent(s.win);
+  glfwSetWindowUserPointer(s.win, &s);
+  glfwSetCursorPosCallback(s.win, OnCursor);
+  glfwSetMouseButtonCallback(s.win, OnButton);
+  glfwSetKeyCallback(s.win, OnKey);
+  glfwSetWindowFocusCallback(s.win, OnFocus);
+  glfwSetWindowIconifyCallback(s.win, OnIconify);
+
+  {
+    render::Renderer renderer;
+    renderer.Init(options.fontPath);
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto last = start;
+    auto deadline = start;
+    int swapInterval = -1;
+    bool quitting = false;
+    for (;;) {
+      const int fps = app.ctx().app.targetFrameRate > 0 ? app.ctx().app.targetFrameRate : 60;
+      const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      // Sleep to the absolute deadline, waking for input meanwhile.
+      for (auto now = Clock::now(); now < deadline; now = Clock::now())
+        glfwWaitEventsTimeout(std::chrono::duration<double>(deadline - now).count());
+      glfwPollEvents();
+      const auto now = Clock::now();
+      deadline += period;
+      if (now - deadline > period * 4) deadline = now + period;  // after a stall, do not race to catch up
+
+      if (options.quitAfterSeconds > 0 && std::chrono::duration<double>(now - start).count() > options.quitAfterSeconds)
+        glfwSetWindowShouldClose(s.win, GLFW_TRUE);
+      if (glfwWindowShouldClose(s.win) && !quitting) {
+        quitting = true;
+        app.Notify(Note::Quit);
+      }
+      if (app.ctx().app.vSyncCount != swapInterval) {
+        swapInterval = app.ctx().app.vSyncCount;
+        glfwSwapInterval(swapInterval);
+      }
+      FitToWindow(s);
+      app.Frame(std::chrono::duration<double>(now - last).count());
+      last = now;
+      if (quitting) break;  // the quit notification has had its frame
+      if (!s.vp.empty()) {
+        renderer.Draw(app.ctx(), s.vp);
+        glfwSwapBuffers(s.win);
+      }
+    }
+  }
+  glfwDestroyWindow(s.win);
+  glfwTerminate();
+  return 0;
+}
+
+}  // namespace eng::glfw

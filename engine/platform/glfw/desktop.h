@@ -1,0 +1,24 @@
+// The desktop front end: a GLFW window with an OpenGL ES 2 context, the mouse
+// as the finger, arrow keys as swipes, window focus/iconify/close as the app
+// notifications, and a 60 fps limiter that sleeps to absolute deadlines.
+// Runs on the main thread; Run returns after the window closed and the quit
+// notification had its frame (so play time is logged and saved).
+#pragma once
+#include <string>
+
+#include "engine/app.h"
+
+namespace eng::glfw {
+
+struct DesktopOptions {
+  int width = 390;   // logical size of the window at start
+  int height = 844;
+  std::string title = "Gavel";
+  std::string fontPath;
+  double quitAfterSeconds = 0;  // > 0: close by itself (smoke tests)
+};
+
+// Returns the process exit code (non-zero when no window could be made).
+int Run(App& app, const DesktopOptions& options);
+
+}  // namespace eng::glfw
