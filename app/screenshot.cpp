@@ -1,0 +1,78 @@
+#include "app/screenshot.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/app.h"
+#include "engine/render/offscreen.h"
+#include "engine/render/png.h"
+#include "engine/render/renderer.h"
+#include "engine/render/viewport.h"
+#include "scene/courtroom_scene.h"
+
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr float kLogicalWidth = 390.f;
+}  // namespace
+
+int TakeScreenshot(const ShotOptions& o) {
+  std::string dir = o.dataDir;
+  bool tempDir = false;
+  if (dir.empty()) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "gavel-shot-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+      std::perror("gavel: temporary directory");
+      return 1;
+    }
+    dir = tmpl;
+    tempDir = true;
+  }
+
+  eng::MemoryLog log;
+  eng::Random random(o.seed);
+  eng::ManualClock clock;
+  const eng::TimePoint clockStart = clock.now;
+  eng::DirStorage storage(dir);
+  eng::NullHaptics haptics;
+  eng::LoggingAnalytics analytics;
+  eng::LoggingSocial social;
+  eng::Services services{&log, &random, &clock, &storage, &haptics, &analytics, &social};
+
+  int rc = 0;
+  {
+    eng::render::Offscreen gl;
+    if (!gl.Create(o.width, o.height)) {
+      std::fprintf(stderr, "gavel: no offscreen OpenGL ES context\n");
+      return 1;
+    }
+    eng::App app(services);
+    BuildCourtroomScene(app);
+    eng::Vec2 logical;
+    const float ratio = static_cast<float>(o.width) / kLogicalWidth;
+    const eng::render::Viewport vp = eng::render::FitPortrait(o.width, o.height, ratio, &logical);
+    app.SetScreenSize(logical);
+    eng::render::Renderer renderer;
+    renderer.Init(o.fontPath);
+
+    AutoPlay play(app, o.verdicts, 1 << 20);
+    app.Frame(kFrameSeconds);
+    while (app.time() + 1e-9 < o.at) {
+      play.Tick();
+      app.Frame(kFrameSeconds);
+      clock.now = clockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                   std::chrono::duration<double>(app.time()));
+    }
+    gl.Bind();
+    renderer.Draw(app.ctx(), vp);
+    if (!eng::render::WritePng(o.out, o.width, o.height, gl.ReadPixels())) rc = 1;
+    std::fprintf(stderr, "gavel: %s at %.2f s (%d draw calls)\n", o.out.c_str(), app.time(), renderer.drawCalls());
+  }
+  if (tempDir) {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  return rc;
+}
