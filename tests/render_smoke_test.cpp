@@ -1,0 +1,106 @@
+// The real scene rendered through the surfaceless offscreen path: the title
+// state and the first hearing must show the HUD's amber progress dot where
+// the dot is, drawn text, and a 3D room behind the HUD.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/render/offscreen.h"
+#include "engine/render/renderer.h"
+#include "engine/render/viewport.h"
+#include "engine/ui.h"
+#include "game/core.h"
+#include "game/touch_layer.h"
+#include "scene/autoplay.h"
+#include "scene/courtroom_scene.h"
+#include "support/test_app.h"
+#include "ui/main_ui.h"
+
+namespace {
+
+constexpr int kW = 390, kH = 844;
+
+struct Frame {
+  std::vector<uint8_t> rgba;
+  eng::Color At(eng::Vec2 logical) const {  // logical pixels, y up
+    const int x = std::clamp(static_cast<int>(logical.x), 0, kW - 1);
+    const int y = std::clamp(kH - 1 - static_cast<int>(logical.y), 0, kH - 1);
+    const uint8_t* p = &rgba[(y * kW + x) * 4];
+    return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1.f};
+  }
+  int DistinctColours() const {
+    std::set<uint32_t> seen;
+    for (size_t i = 0; i < rgba.size(); i += 4 * 7) seen.insert(rgba[i] << 16 | rgba[i + 1] << 8 | rgba[i + 2]);
+    return static_cast<int>(seen.size());
+  }
+  // Share of pixels inside r that are near colour c.
+  float Share(const eng::Rect& r, eng::Color c, float tol = 0.12f) const {
+    int hits = 0, all = 0;
+    for (int y = int(r.min.y); y < int(r.max.y); ++y)
+      for (int x = int(r.min.x); x < int(r.max.x); ++x) {
+        const eng::Color p = At({x + 0.5f, y + 0.5f});
+        ++all;
+        if (std::abs(p.r - c.r) < tol && std::abs(p.g - c.g) < tol && std::abs(p.b - c.b) < tol) ++hits;
+      }
+    return all ? float(hits) / float(all) : 0.f;
+  }
+};
+
+struct RenderSmoke : ::testing::Test {
+  eng::render::Offscreen gl;
+  test::TestApp game;
+  eng::render::Renderer renderer;
+  eng::render::Viewport vp;
+  MainUI* ui = nullptr;
+  Core* core = nullptr;
+
+  void SetUp() override {
+    if (!gl.Create(kW, kH)) GTEST_SKIP() << "no EGL surfaceless context here";
+    BuildCourtroomScene(game.app());
+    eng::Vec2 logical;
+    vp = eng::render::FitPortrait(kW, kH, 1.f, &logical);
+    game.app().SetScreenSize(logical);
+    ASSERT_TRUE(renderer.Init("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"));
+    core = game.scene().FindRoot("GameController")->GetComponent<Core>();
+    game.Frame();
+    ui = core->mainUI;
+  }
+  Frame Draw() {
+    gl.Bind();
+    renderer.Draw(game.ctx(), vp);
+    return {gl.ReadPixels()};
+  }
+  void ExpectAmberDot(const Frame& f, int i) {
+    const eng::Rect r = eng::ScreenRect(ui->dots[i]->object(), ui->dots[i]->size * 0.3f);
+    EXPECT_GT(f.Share(r, {1.f, 0xBD / 255.f, 0.f, 1.f}), 0.8f) << "dot " << i << " is amber";
+  }
+};
+
+TEST_F(RenderSmoke, TitleShowsTheRoomTheLogoAndOneAmberDot) {
+  game.Step(1.0);
+  const Frame f = Draw();
+  EXPECT_GT(f.DistinctColours(), 200) << "a lit room, not a flat fill";
+  ExpectAmberDot(f, 0);
+  // The logo's text is drawn in its colour inside its box.
+  auto* logo = ui->gameLogo->GetComponentInChildren<eng::Text>();
+  ASSERT_NE(logo, nullptr);
+  const eng::Rect box = eng::ScreenRect(logo->object(), {logo->fontSize * 2.f, logo->fontSize * 0.6f});
+  EXPECT_GT(f.Share(box, logo->color, 0.15f), 0.05f);
+  EXPECT_LT(renderer.drawCalls(), 100);
+}
+
+TEST_F(RenderSmoke, FirstHearingShowsTheSuspectAndTheCurrentDot) {
+  AutoPlay play(game.app(), "L", 1);
+  while (!core->touchLayer->object()->activeInHierarchy() && game.time() < 30) {
+    play.Tick();
+    game.Frame();
+  }
+  ASSERT_TRUE(core->touchLayer->object()->activeInHierarchy());
+  game.Step(1.0);  // the dots' and bar's tweens have landed
+  const Frame f = Draw();
+  ExpectAmberDot(f, 0);
+  EXPECT_GT(f.DistinctColours(), 200);
+  EXPECT_LT(renderer.drawCalls(), 100);
+}
+
+}  // namespace
