@@ -38,6 +38,7 @@ struct Busy {
   // A fresh game, played up to the moment the line starts walking in while
   // the gallery is still on its way to the seats.
   void Restart() {
+    game.reset();
     game = std::make_unique<test::TestApp>();
     BuildCourtroomScene(game->app());
     eng::Vec2 logical;

@@ -32,9 +32,13 @@ App::App(const Services& services) : ctx_(std::make_unique<Context>(services)) {
 }
 
 App::~App() {
-  SetCurrentContext(ctx_.get());
+  // Components see their own context while they go; another App that was
+  // current stays current.
+  Context* previous = g_currentContext;
+  Context* own = ctx_.get();
+  SetCurrentContext(own);
   ctx_.reset();
-  SetCurrentContext(nullptr);
+  SetCurrentContext(previous == own ? nullptr : previous);
 }
 
 void App::SetScreenSize(Vec2 logical) {
