@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
+
+#include "engine/context.h"
 
 namespace eng {
 namespace {
@@ -95,7 +96,7 @@ void SphereBody(Builder& b, float radius, float lift, int rings, int sectors) {
 MeshPtr MakeMesh(std::vector<Vertex> vertices, std::vector<uint16_t> indices) {
   auto m = std::make_shared<Mesh>();
   if (vertices.size() > 65536) {
-    std::fprintf(stderr, "mesh: %zu vertices exceed 16-bit indices; mesh left empty\n", vertices.size());
+    LogL("mesh: ", vertices.size(), " vertices exceed 16-bit indices; mesh left empty");
     vertices.clear();
   }
   // Drop triangles that point outside the vertex list (and a trailing partial one).
@@ -109,8 +110,8 @@ MeshPtr MakeMesh(std::vector<Vertex> vertices, std::vector<uint16_t> indices) {
       ++bad;
   }
   if (bad || indices.size() % 3)
-    std::fprintf(stderr, "mesh: dropped %zu triangles with bad indices (%zu indices given)\n",
-                 bad + (indices.size() % 3 ? 1 : 0), indices.size());
+    LogL("mesh: dropped ", bad + (indices.size() % 3 ? 1 : 0), " triangles with bad indices (", indices.size(),
+         " indices given)");
   m->vertices = std::move(vertices);
   m->indices = std::move(good);
   if (!m->vertices.empty()) {

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+
+#include "engine/context.h"
 
 namespace eng::render {
 namespace {
@@ -65,13 +66,14 @@ std::vector<int> FoldToAscii(const std::string& s) {
 }
 
 bool FontAtlas::Build(const std::string& path) {
+  built_ = false;
   pixels.clear();
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
   if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
       !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
-    std::fprintf(stderr, "render: cannot read font '%s'; text will not be drawn\n", path.c_str());
+    LogL("render: cannot read font '", path, "'; text will not be drawn");
     return false;
   }
   float scale = stbtt_ScaleForPixelHeight(&info, kEmPx);
@@ -136,6 +138,7 @@ bool FontAtlas::Build(const std::string& path) {
       for (int b = 0; b < kCount; ++b)
         kern_[a * kCount + b] = stbtt_GetCodepointKernAdvance(&info, kFirst + a, kFirst + b) * scale;
   }
+  built_ = true;
   return true;
 }
 

@@ -36,17 +36,18 @@ class FontAtlas {
   // Reads the font and renders the atlas; false (and logged) if the file is
   // missing or not a font, leaving the atlas empty.
   bool Build(const std::string& ttfPath);
-  bool ok() const { return !pixels.empty(); }
+  bool ok() const { return built_; }
 
   // Glyph of a code point (already folded to ASCII; anything else gives '?').
   const Glyph& glyph(int c) const;
   float Kern(int a, int b) const;  // atlas pixels
 
   int width = 0, height = 0;
-  std::vector<uint8_t> pixels;  // one channel, row 0 at the top
+  std::vector<uint8_t> pixels;  // one channel, row 0 at the top; may be dropped once uploaded
   float ascent = 0.f, descent = 0.f, lineGap = 0.f, capHeight = 0.f;  // atlas pixels
 
  private:
+  bool built_ = false;
   Glyph glyphs_[kLast - kFirst + 1];
   std::vector<float> kern_;  // (a - kFirst) * count + (b - kFirst)
 };

@@ -61,7 +61,7 @@ void MeshBatcher::Prepare(const std::vector<MeshItem>& items, uint64_t frame) {
     }
     m.lastFrame = frame;
     const Material& mat = *it.material;
-    Key k{{mat.color.r, mat.color.g, mat.color.b, mat.color.a},
+    Key k{{mat.color.x, mat.color.y, mat.color.z, mat.color.w},
           mat.unlit ? 0.f : mat.rim,
           !mat.unlit && mat.toon,
           mat.unlit,
@@ -121,7 +121,8 @@ void MeshBatcher::DrawGroup(const MeshProgram& p, size_t begin, size_t end, int*
   for (size_t i = begin; i < end && same; ++i) {
     const MeshItem& it = *entries_[i].item;
     if ((*it.mesh)->vertices.size() > kSoloVertices) continue;
-    same = n < g.signature.size() && g.signature[n].meshId == (*it.mesh)->id && SameMatrix(g.signature[n].world, it.world);
+    same = n < g.signature.size() && g.signature[n].meshId == (*it.mesh)->id &&
+           SameMatrix(g.signature[n].world, it.world);
     ++n;
   }
   if (!same || n != g.signature.size()) Rebuild(g, begin, end);

@@ -46,8 +46,8 @@ bool EvaluateParticle(const ParticleBurst& b, int i, bool planar, Particle* out)
   out->color = glm::mix(b.colorA, b.colorB, rnd(5));
   // Hold full strength for the first half of the life, then fade out.
   float fade = 1.f - std::clamp((age - 0.5f) * 2.f, 0.f, 1.f);
-  out->color.a *= fade * fade * (3.f - 2.f * fade);
-  return out->color.a > 0.f && out->size > 0.f;
+  out->color.w *= fade * fade * (3.f - 2.f * fade);
+  return out->color.w > 0.f && out->size > 0.f;
 }
 
 }  // namespace eng::render

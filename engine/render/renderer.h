@@ -36,7 +36,7 @@ class Renderer {
   Renderer& operator=(const Renderer&) = delete;
 
   // Compiles the shaders and builds the glyph atlas from a TrueType file.
-  // False (logged) if anything failed; without a font every thing but text
+  // False (logged) if anything failed; without a font everything but text
   // still draws, without shaders nothing does.
   bool Init(const std::string& fontPath);
   void Draw(const eng::Context& ctx, const Viewport& vp);

@@ -1,9 +1,10 @@
 #include "engine/render/shaders.h"
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <utility>
+
+#include "engine/context.h"
 
 namespace eng::render {
 namespace {
@@ -160,8 +161,7 @@ GLuint Compile(GLenum type, const char* body, const char* name) {
   if (!ok) {
     char log[2048] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    std::fprintf(stderr, "render: %s %s shader does not compile:\n%s\n", name,
-                 type == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    LogL("render: ", name, type == GL_VERTEX_SHADER ? " vertex" : " fragment", " shader does not compile:\n", log);
     glDeleteShader(s);
     return 0;
   }
@@ -188,7 +188,7 @@ GLuint Link(const char* vs, const char* fs, std::initializer_list<std::pair<GLui
   if (!ok) {
     char log[2048] = {};
     glGetProgramInfoLog(p, sizeof log, nullptr, log);
-    std::fprintf(stderr, "render: %s program does not link:\n%s\n", name, log);
+    LogL("render: ", name, " program does not link:\n", log);
     glDeleteProgram(p);
     return 0;
   }

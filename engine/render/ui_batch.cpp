@@ -6,10 +6,6 @@
 namespace eng::render {
 namespace {
 
-void Pack(Color c, uint8_t out[4]) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
-}
-
 // How much the element is scaled on screen: square root of the area scale of
 // its 2D part. Zero for a collapsed element.
 float AreaScale(const Mat4& m) { return std::sqrt(std::fabs(m[0][0] * m[1][1] - m[0][1] * m[1][0])); }
@@ -28,8 +24,8 @@ void UiBatch::Quad(const Mat4& world, Vec2 lo, Vec2 hi, Vec2 localLo, Vec2 local
     v.local = locals[i];
     v.shape = shape;
     v.params = params;
-    Pack(color, v.color);
-    Pack(outline, v.outline);
+    PackColor(color, v.color);
+    PackColor(outline, v.outline);
     vertices.push_back(v);
   }
 }
@@ -53,13 +49,13 @@ void UiBatch::AddImage(const Mat4& world, const Image& img, float pxPerUnit) {
   float outline = std::clamp(img.outlineWidth, 0.f, std::min(half.x, half.y));
   Vec4 shape{half, radius, px};
 
-  if (img.shadowColor.a > 0.f && img.color.a + img.outlineColor.a > 0.f) {
+  if (img.shadowColor.w > 0.f && img.color.w + img.outlineColor.w > 0.f) {
     // A crisp copy of the shape, dropped below it.
     Vec2 off{0.f, -img.shadowOffset};
     Vec2 lo = -half - pad, hi = half + pad;
     Quad(world, lo + off, hi + off, lo, hi, shape, {0.f, fillEdge, 0.f}, img.shadowColor, img.shadowColor);
   }
-  if (img.color.a <= 0.f && (outline <= 0.f || img.outlineColor.a <= 0.f)) return;
+  if (img.color.w <= 0.f && (outline <= 0.f || img.outlineColor.w <= 0.f)) return;
   Vec2 lo = -half - pad, hi = half + pad;
   Quad(world, lo, hi, lo, hi, shape, {outline, fillEdge, 0.f}, img.color, img.outlineColor);
 }
@@ -67,18 +63,19 @@ void UiBatch::AddImage(const Mat4& world, const Image& img, float pxPerUnit) {
 void UiBatch::AddText(const Mat4& world, const Text& text, const FontAtlas& font, float pxPerUnit) {
   float px = pxPerUnit * AreaScale(world);
   if (px <= 0.f || text.fontSize <= 0.f || !font.ok()) return;
-  if (text.color.a <= 0.f && (text.outlineWidth <= 0.f || text.outlineColor.a <= 0.f)) return;
+  if (text.color.w <= 0.f && (text.outlineWidth <= 0.f || text.outlineColor.w <= 0.f)) return;
   LayoutText(font, text.text, text.fontSize, text.align, glyphs_);
   float atlasPerUnit = FontAtlas::kEmPx / text.fontSize;
   // The outline lives in the distance field; it cannot reach past the padding.
   float outline = std::clamp(text.outlineWidth * atlasPerUnit, 0.f, FontAtlas::kPaddingPx - 1.f);
   Vec4 shape{0.f, 0.f, 0.f, px / atlasPerUnit};  // framebuffer pixels per atlas pixel
   Vec3 params{outline, 0.f, 1.f};
-  for (const GlyphQuad& g : glyphs_) Quad(world, g.min, g.max, g.uvMin, g.uvMax, shape, params, text.color, text.outlineColor);
+  for (const GlyphQuad& g : glyphs_)
+    Quad(world, g.min, g.max, g.uvMin, g.uvMax, shape, params, text.color, text.outlineColor);
 }
 
 void UiBatch::AddDot(Vec2 centre, float diameter, Color color, float pxPerUnit) {
-  if (diameter <= 0.f || color.a <= 0.f || pxPerUnit <= 0.f) return;
+  if (diameter <= 0.f || color.w <= 0.f || pxPerUnit <= 0.f) return;
   float r = diameter * 0.5f;
   float pad = 2.f / pxPerUnit;
   Mat4 at(1.f);

@@ -3,6 +3,8 @@
 // in hierarchy order with a single shader and, normally, a single draw call.
 // CPU only; the renderer uploads and draws what is collected here.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +29,11 @@ struct UiVertex {
 };
 
 constexpr int kMaxQuadsPerDraw = 16384;  // 65536 vertices: the 16-bit index limit
+
+// A colour as normalised bytes for a vertex, clamped to 0..1.
+inline void PackColor(Color c, uint8_t out[4]) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
+}
 
 class UiBatch {
  public:

@@ -1,0 +1,412 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/font_atlas.h"
+#include "engine/render/gl.h"
+#include "engine/render/mesh_batcher.h"
+#include "engine/render/particles.h"
+#include "engine/render/shaders.h"
+#include "engine/render/ui_batch.h"
+#include "engine/render_data.h"
+#include "engine/ui.h"
+
+namespace eng::render {
+namespace {
+
+constexpr float kShadowLiftM = 0.01f;  // above the floor, so the floor never wins the depth test
+constexpr Color kShadowColor{0.04f, 0.03f, 0.08f, 0.34f};
+constexpr float kShadowCore = 0.25f;   // fraction of the radius at full darkness
+constexpr Color kNoCameraBackground{0.1f, 0.1f, 0.12f, 1.f};
+
+struct SpriteVertex {
+  Vec3 pos;
+  Vec3 uv;  // -1..1 across the quad, and where the fade towards the rim starts
+  uint8_t color[4];
+};
+
+// The one place our left-handed world (camera looking along its +Z, Y up)
+// meets GL's clip space: the LH projection maps +Z into the screen, so
+// clockwise stays clockwise and GL_CW front faces match the meshes.
+Mat4 ClipFromWorld(const Mat4& cameraWorld, float fovDeg, float aspect, float nearM, float farM) {
+  Mat4 rigid(1.f);
+  for (int c = 0; c < 3; ++c) rigid[c] = Vec4(glm::normalize(Vec3(cameraWorld[c])), 0.f);
+  rigid[3] = cameraWorld[3];
+  return glm::perspectiveLH_NO(glm::radians(fovDeg), aspect, nearM, farM) * glm::affineInverse(rigid);
+}
+
+Vec3 Column(const Mat4& m, int c) { return Vec3(m[c]); }
+
+}  // namespace
+
+struct Renderer::Impl {
+  bool programsOk = false;
+  MeshProgram meshProg;
+  SpriteProgram spriteProg;
+  UiProgram uiProg;
+  FontAtlas font;
+  GLuint atlasTex = 0;
+  GLuint quadIbo = 0;  // 0,1,2, 0,2,3 per quad, for every quad list
+  GLuint streamVbo = 0;
+  MeshBatcher meshes;
+  UiBatch ui;
+  FrameStats stats;
+  uint64_t frame = 0;
+  uint32_t enabledAttribs = 0;
+
+  // Collected per frame.
+  struct Shadow {
+    Vec3 pos;
+    float radius;
+  };
+  struct Burst {
+    const ParticleBurst* burst;
+    Vec3 origin;
+  };
+  struct CanvasRef {
+    const Object* obj;
+    const Canvas* canvas;
+    Mat4 world;
+  };
+  std::vector<MeshItem> items;
+  std::vector<Shadow> shadows;
+  std::vector<Burst> bursts;
+  std::vector<CanvasRef> canvases;
+  std::vector<SpriteVertex> sprites;
+  bool haveLight = false;
+  Vec3 toLight{0.f, 1.f, 0.f};
+  Color lightColor{1.f}, ambient{0.45f, 0.45f, 0.5f, 1.f};
+  std::unordered_set<uint64_t> warned;
+
+  // Only objects that were made are deleted: a Renderer that never ran Init
+  // makes no GL call, so it may die without a context.
+  ~Impl() {
+    meshes.Release();
+    DeletePrograms(meshProg, spriteProg, uiProg);
+    if (quadIbo) glDeleteBuffers(1, &quadIbo);
+    if (streamVbo) glDeleteBuffers(1, &streamVbo);
+    if (atlasTex) glDeleteTextures(1, &atlasTex);
+  }
+
+  void Attribs(uint32_t mask) {
+    for (GLuint i = 0; i < 8; ++i) {
+      bool want = mask & (1u << i), have = enabledAttribs & (1u << i);
+      if (want && !have) glEnableVertexAttribArray(i);
+      if (!want && have) glDisableVertexAttribArray(i);
+    }
+    enabledAttribs = mask;
+  }
+
+  void WarnOnce(const Object* o, const char* what) {
+    if (warned.insert(o->id()).second) LogL("render: '", o->name, "' ", what);
+  }
+
+  void Gather(const Object* o, const Mat4& parentWorld) {
+    if (!o->activeSelf()) return;
+    Mat4 world = parentWorld * o->transform.localMatrix();
+    if (auto* canvas = o->GetComponent<Canvas>()) {
+      canvases.push_back({o, canvas, world});
+      return;
+    }
+    for (auto& c : o->components()) {
+      if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
+        if (!mr->mesh)
+          WarnOnce(o, "has a MeshRenderer without a mesh; not drawn");
+        else if (!mr->material)
+          WarnOnce(o, "has a MeshRenderer without a material; not drawn");
+        else
+          items.push_back({&mr->mesh, mr->material.get(), world, o->id()});
+      } else if (auto* bs = dynamic_cast<const BlobShadow*>(c.get())) {
+        float scale = 0.5f * (glm::length(Column(world, 0)) + glm::length(Column(world, 2)));
+        shadows.push_back({Column(world, 3), bs->radius * scale});
+        shadows.back().pos.y = bs->floorY;
+      } else if (auto* pb = dynamic_cast<const ParticleBurst*>(c.get())) {
+        if (pb->playing()) bursts.push_back({pb, Column(world, 3)});
+      } else if (auto* light = dynamic_cast<const Light*>(c.get())) {
+        if (!haveLight) {
+          haveLight = true;
+          Vec3 travel = Column(world, 2);
+          toLight = glm::length(travel) > 0.f ? -glm::normalize(travel) : Vec3{0.f, 1.f, 0.f};
+          lightColor = light->color;
+          ambient = light->ambient;
+        }
+      }
+    }
+    for (auto& child : o->children()) Gather(child.get(), world);
+  }
+
+  void DrawQuads(size_t quads, int* drawCalls) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++*drawCalls;
+  }
+
+  void FlushSprites(const Mat4& viewProj) {
+    if (sprites.empty()) return;
+    glUseProgram(spriteProg.id);
+    glUniformMatrix4fv(spriteProg.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    Attribs((1u << kAttrPos) | (1u << kAttrUv) | (1u << kAttrSpriteColor));
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    for (size_t first = 0; first < sprites.size(); first += 4 * kMaxQuadsPerDraw) {
+      size_t n = std::min(sprites.size() - first, size_t{4} * kMaxQuadsPerDraw);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(SpriteVertex)), &sprites[first],
+                   GL_STREAM_DRAW);
+      glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                            reinterpret_cast<const void*>(offsetof(SpriteVertex, pos)));
+      glVertexAttribPointer(kAttrUv, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
+                            reinterpret_cast<const void*>(offsetof(SpriteVertex, uv)));
+      glVertexAttribPointer(kAttrSpriteColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
+                            reinterpret_cast<const void*>(offsetof(SpriteVertex, color)));
+      DrawQuads(n / 4, &stats.drawCalls);
+    }
+    stats.sprites += static_cast<int>(sprites.size() / 4);
+    sprites.clear();
+  }
+
+  void Sprite(Vec3 centre, Vec3 right, Vec3 up, float fadeFrom, Color c) {
+    const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+    for (int k = 0; k < 4; ++k) {
+      SpriteVertex v;
+      v.pos = centre + right * su[k] + up * sv[k];
+      v.uv = {su[k], sv[k], fadeFrom};
+      PackColor(c, v.color);
+      sprites.push_back(v);
+    }
+  }
+
+  void DrawScene(const Object* camObj, const Camera& cam, const Viewport& vp) {
+    Mat4 camWorld = camObj->transform.worldMatrix();
+    float fov = std::clamp(cam.fieldOfView, 1.f, 179.f);
+    float nearM = std::max(cam.nearPlane, 1e-3f);
+    float farM = std::max(cam.farPlane, nearM * 2.f);
+    if (fov != cam.fieldOfView || nearM != cam.nearPlane || farM != cam.farPlane)
+      WarnOnce(camObj, "camera has an unusable field of view or clip range (clamped)");
+    Mat4 viewProj = ClipFromWorld(camWorld, fov, static_cast<float>(vp.w) / vp.h, nearM, farM);
+    Vec3 camPos = Column(camWorld, 3);
+    Vec3 camRight = glm::normalize(Column(camWorld, 0)), camUp = glm::normalize(Column(camWorld, 1)),
+         camFwd = glm::normalize(Column(camWorld, 2));
+    if (!haveLight) toLight = glm::normalize(Vec3{-0.35f, 0.8f, -0.5f});
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+
+    glUseProgram(meshProg.id);
+    glUniformMatrix4fv(meshProg.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(meshProg.toLight, 1, glm::value_ptr(toLight));
+    glUniform3f(meshProg.lightColor, lightColor.x, lightColor.y, lightColor.z);
+    glUniform3f(meshProg.ambient, ambient.x, ambient.y, ambient.z);
+    glUniform3fv(meshProg.camPos, 1, glm::value_ptr(camPos));
+    Attribs((1u << kAttrPos) | (1u << kAttrNormal));
+    meshes.Prepare(items, frame);
+    meshes.Draw(meshProg, false, &stats.drawCalls);
+
+    // Everything after the opaque pass blends and leaves depth alone.
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+
+    glDisable(GL_CULL_FACE);
+    for (const Shadow& s : shadows) {
+      if (s.radius <= 0.f) continue;
+      Sprite(s.pos + Vec3{0.f, kShadowLiftM, 0.f}, {s.radius, 0.f, 0.f}, {0.f, 0.f, s.radius}, kShadowCore,
+             kShadowColor);
+    }
+    FlushSprites(viewProj);
+
+    glEnable(GL_CULL_FACE);
+    glUseProgram(meshProg.id);
+    Attribs((1u << kAttrPos) | (1u << kAttrNormal));
+    meshes.Draw(meshProg, true, &stats.drawCalls);
+    glDisable(GL_CULL_FACE);
+
+    // Billboards: a hard-edged disc with about a pixel and a half of fade.
+    float focalPx = 0.5f * vp.h / std::tan(glm::radians(fov) * 0.5f);
+    for (const Burst& b : bursts) {
+      Particle p;
+      for (int i = 0; i < b.burst->count; ++i) {
+        if (!EvaluateParticle(*b.burst, i, false, &p)) continue;
+        Vec3 centre = b.origin + p.offset;
+        float depth = glm::dot(centre - camPos, camFwd);
+        if (depth <= nearM) continue;
+        float radiusPx = 0.5f * p.size * focalPx / depth;
+        float fadeFrom = std::clamp(1.f - 1.5f / std::max(radiusPx, 1e-3f), 0.f, 0.95f);
+        Sprite(centre, camRight * (0.5f * p.size), camUp * (0.5f * p.size), fadeFrom, p.color);
+      }
+    }
+    FlushSprites(viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+    stats.meshParts = static_cast<int>(items.size());
+    stats.meshGroups = meshes.groupsDrawn();
+    stats.groupsRebuilt = meshes.groupsRebuilt();
+  }
+
+  // One draw per 16-bit index range, in order, so later still lands on top.
+  void FlushUi() {
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
+    auto at = [](size_t off) { return reinterpret_cast<const void*>(off); };
+    for (size_t first = 0; first < ui.vertices.size(); first += 4 * kMaxQuadsPerDraw) {
+      size_t n = std::min(ui.vertices.size() - first, size_t{4} * kMaxQuadsPerDraw);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(UiVertex)), &ui.vertices[first],
+                   GL_STREAM_DRAW);
+      glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, pos)));
+      glVertexAttribPointer(kAttrLocal, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, local)));
+      glVertexAttribPointer(kAttrShape, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, shape)));
+      glVertexAttribPointer(kAttrParams, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, params)));
+      glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), at(offsetof(UiVertex, color)));
+      glVertexAttribPointer(kAttrOutline, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                            at(offsetof(UiVertex, outline)));
+      DrawQuads(n / 4, &stats.drawCalls);
+    }
+    stats.uiQuads += static_cast<int>(ui.quads());
+    ui.Clear();
+  }
+
+  void VisitUi(const Object* o, const Mat4& world, float pxPerUnit) {
+    for (auto& c : o->components()) {
+      if (auto* img = dynamic_cast<const Image*>(c.get())) {
+        ui.AddImage(world, *img, pxPerUnit);
+      } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
+        ui.AddText(world, *text, font, pxPerUnit);
+      } else if (auto* pb = dynamic_cast<const ParticleBurst*>(c.get())) {
+        Particle p;
+        Vec2 origin{world[3].x, world[3].y};
+        for (int i = 0; i < pb->count; ++i)
+          if (EvaluateParticle(*pb, i, true, &p)) ui.AddDot(origin + Vec2(p.offset), p.size, p.color, pxPerUnit);
+      }
+    }
+    for (auto& child : o->children())
+      if (child->activeSelf()) VisitUi(child.get(), world * child->transform.localMatrix(), pxPerUnit);
+  }
+
+  void DrawUi(const Viewport& vp) {
+    if (canvases.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(uiProg.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTex);
+    glUniform1i(uiProg.atlas, 0);
+    glUniform2f(uiProg.field, FontAtlas::kOnEdge / 255.f, 255.f / FontAtlas::kPerPx);
+    Attribs((1u << kAttrPos) | (1u << kAttrLocal) | (1u << kAttrShape) | (1u << kAttrParams) | (1u << kAttrColor) |
+            (1u << kAttrOutline));
+    for (const CanvasRef& c : canvases) {
+      Vec2 size = c.canvas->size;
+      if (size.x <= 0.f || size.y <= 0.f) {
+        WarnOnce(c.obj, "is a Canvas of zero size; not drawn");
+        continue;
+      }
+      Mat4 proj = glm::ortho(0.f, size.x, 0.f, size.y, -1.f, 1.f);
+      glUniformMatrix4fv(uiProg.proj, 1, GL_FALSE, glm::value_ptr(proj));
+      VisitUi(c.obj, c.world, static_cast<float>(vp.w) / size.x);
+      FlushUi();
+    }
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+Renderer::~Renderer() = default;
+
+int Renderer::drawCalls() const { return impl_->stats.drawCalls; }
+const FrameStats& Renderer::stats() const { return impl_->stats; }
+
+bool Renderer::Init(const std::string& fontPath) {
+  impl_ = std::make_unique<Impl>();  // a second Init starts over cleanly
+  Impl& r = *impl_;
+  r.programsOk = BuildPrograms(r.meshProg, r.spriteProg, r.uiProg);
+
+  std::vector<uint16_t> idx;
+  idx.reserve(kMaxQuadsPerDraw * 6);
+  for (int q = 0; q < kMaxQuadsPerDraw; ++q) {
+    auto b = static_cast<uint16_t>(q * 4);
+    idx.insert(idx.end(), {b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), b,
+                           static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)});
+  }
+  glGenBuffers(1, &r.quadIbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.quadIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &r.streamVbo);
+
+  bool fontOk = r.font.Build(fontPath);
+  // Without a font the atlas is one empty texel: glyphs never get made, and
+  // the shapes' texture reads stay defined.
+  static const uint8_t kEmpty = 0;
+  glGenTextures(1, &r.atlasTex);
+  glBindTexture(GL_TEXTURE_2D, r.atlasTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, fontOk ? r.font.width : 1, fontOk ? r.font.height : 1, 0,
+               GL_LUMINANCE, GL_UNSIGNED_BYTE, fontOk ? r.font.pixels.data() : &kEmpty);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  std::vector<uint8_t>().swap(r.font.pixels);  // the GPU has them now
+
+  return r.programsOk && fontOk;
+}
+
+void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
+  Impl& r = *impl_;
+  r.stats = {};
+  ++r.frame;
+  if (vp.fbWidth <= 0 || vp.fbHeight <= 0) return;
+
+  // Black bars outside the game area (and everywhere if nothing can draw).
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, vp.fbWidth, vp.fbHeight);
+  glDepthMask(GL_TRUE);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!r.programsOk || vp.empty()) return;
+
+  r.items.clear();
+  r.shadows.clear();
+  r.bursts.clear();
+  r.canvases.clear();
+  r.haveLight = false;
+  r.lightColor = Color{1.f};
+  r.ambient = Color{0.45f, 0.45f, 0.5f, 1.f};
+  for (auto& root : ctx.scene.roots()) r.Gather(root.get(), Mat4(1.f));
+
+  const Object* camObj = ctx.mainCamera;
+  const Camera* cam = camObj && camObj->activeInHierarchy() ? camObj->GetComponent<Camera>() : nullptr;
+  Color bg = cam ? cam->background : kNoCameraBackground;
+
+  // Someone else (a screenshot tool, the page) may have touched GL since the
+  // last frame: start from known vertex arrays.
+  for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
+  r.enabledAttribs = 0;
+
+  glViewport(vp.x, vp.y, vp.w, vp.h);
+  glScissor(vp.x, vp.y, vp.w, vp.h);
+  glEnable(GL_SCISSOR_TEST);
+  glClearColor(bg.x, bg.y, bg.z, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  if (cam) r.DrawScene(camObj, *cam, vp);
+  r.DrawUi(vp);
+  r.meshes.EndFrame();
+
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+}  // namespace eng::render

@@ -1,0 +1,180 @@
+// The renderer's GL-free parts: the letter-box table, text layout and the
+// particle paths the renderer draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/font_atlas.h"
+#include "engine/render/particles.h"
+#include "engine/render/viewport.h"
+
+using namespace eng;
+using namespace eng::render;
+
+TEST(FitPortrait, FillsPhoneShapesAndLetterBoxesTheRest) {
+  struct Case {
+    int fbW, fbH;
+    float ratio;
+    int x, y, w, h;
+    Vec2 logical;
+  } cases[] = {
+      {1080, 1920, 3.f, 0, 0, 1080, 1920, {360.f, 640.f}},   // 9:16 exactly
+      {1170, 2532, 3.f, 0, 0, 1170, 2532, {390.f, 844.f}},   // 9:19.5
+      {1080, 2520, 2.f, 0, 0, 1080, 2520, {540.f, 1260.f}},  // 9:21 exactly
+      {1920, 1080, 1.f, 656, 0, 608, 1080, {608.f, 1080.f}}, // landscape: centred 9:16
+      {1000, 1000, 2.f, 218, 0, 563, 1000, {281.5f, 500.f}}, // square
+      {900, 3000, 1.f, 0, 450, 900, 2100, {900.f, 2100.f}},  // taller than 9:21: centred 9:21
+      {780, 1688, 0.f, 0, 0, 780, 1688, {780.f, 1688.f}},    // unusable ratio counts as 1
+  };
+  for (const Case& c : cases) {
+    Vec2 logical{-1.f};
+    Viewport vp = FitPortrait(c.fbW, c.fbH, c.ratio, &logical);
+    SCOPED_TRACE(testing::Message() << c.fbW << "x" << c.fbH);
+    EXPECT_EQ(vp.fbWidth, c.fbW);
+    EXPECT_EQ(vp.fbHeight, c.fbH);
+    EXPECT_EQ(vp.x, c.x);
+    EXPECT_EQ(vp.y, c.y);
+    EXPECT_EQ(vp.w, c.w);
+    EXPECT_EQ(vp.h, c.h);
+    EXPECT_NEAR(logical.x, c.logical.x, 1e-3f);
+    EXPECT_NEAR(logical.y, c.logical.y, 1e-3f);
+  }
+}
+
+TEST(FitPortrait, MinimisedWindowGivesAnEmptyAreaAndKeepsTheLogicalSize) {
+  for (auto [w, h] : {std::pair{0, 0}, {0, 800}, {800, 0}, {-5, 100}}) {
+    Vec2 logical{390.f, 844.f};
+    Viewport vp = FitPortrait(w, h, 2.f, &logical);
+    EXPECT_TRUE(vp.empty());
+    EXPECT_EQ(logical, Vec2(390.f, 844.f));
+  }
+}
+
+class Layout : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    font_ = new FontAtlas;
+    ASSERT_TRUE(font_->Build(GAVEL_FONT));
+  }
+  static void TearDownTestSuite() { delete font_; }
+  static std::vector<GlyphQuad> Lay(const std::string& s, float size, Align a) {
+    std::vector<GlyphQuad> q;
+    LayoutText(*font_, s, size, a, q);
+    return q;
+  }
+  static FontAtlas* font_;
+};
+FontAtlas* Layout::font_ = nullptr;
+
+TEST_F(Layout, AlignmentShiftsTheLineByItsWidth) {
+  auto left = Lay("Objection!", 32.f, Align::Left);
+  auto centre = Lay("Objection!", 32.f, Align::Center);
+  auto right = Lay("Objection!", 32.f, Align::Right);
+  ASSERT_EQ(left.size(), 10u);
+  ASSERT_EQ(centre.size(), left.size());
+  ASSERT_EQ(right.size(), left.size());
+  float halfWidth = left[0].min.x - centre[0].min.x;
+  EXPECT_GT(halfWidth, 32.f);  // ten glyphs of a 32 px font are wider than 64 px
+  for (size_t i = 0; i < left.size(); ++i) {
+    EXPECT_NEAR(left[i].min.x - centre[i].min.x, halfWidth, 1e-3f);
+    EXPECT_NEAR(left[i].min.x - right[i].min.x, 2.f * halfWidth, 1e-3f);
+    EXPECT_EQ(left[i].min.y, right[i].min.y);
+  }
+  // The pen advances left to right and the glyphs keep their order.
+  for (size_t i = 1; i < left.size(); ++i) EXPECT_GT(left[i].min.x, left[i - 1].min.x);
+}
+
+TEST_F(Layout, CapitalsSitCentredAndLinesStackDownward) {
+  const float size = 40.f, pad = FontAtlas::kPaddingPx * size / FontAtlas::kEmPx, slack = size / FontAtlas::kEmPx;
+  auto one = Lay("H", size, Align::Center);
+  ASSERT_EQ(one.size(), 1u);
+  // The glyph's ink (quad minus the field's padding) spans the cap height around y = 0.
+  EXPECT_NEAR(one[0].min.y + pad, -(one[0].max.y - pad), 2.f * slack);
+  EXPECT_NEAR(one[0].min.x + one[0].max.x, 0.f, 2.f * slack);
+
+  auto two = Lay("H\nH", size, Align::Center);
+  ASSERT_EQ(two.size(), 2u);
+  float line = two[0].min.y - two[1].min.y;
+  EXPECT_GT(line, size * 0.9f);
+  EXPECT_NEAR(two[0].min.y + two[1].min.y, 2.f * one[0].min.y, 1e-3f);  // the block is centred
+  EXPECT_EQ(two[0].min.x, two[1].min.x);
+}
+
+TEST_F(Layout, NothingToDrawGivesNoQuads) {
+  EXPECT_TRUE(Lay("", 32.f, Align::Center).empty());
+  EXPECT_TRUE(Lay("   ", 32.f, Align::Center).empty());
+  EXPECT_TRUE(Lay("Hi", 0.f, Align::Center).empty());
+  EXPECT_TRUE(Lay("Hi", -4.f, Align::Center).empty());
+  FontAtlas none;
+  EXPECT_FALSE(none.Build("/nonexistent/font.ttf"));
+  std::vector<GlyphQuad> q;
+  LayoutText(none, "Hi", 32.f, Align::Center, q);
+  EXPECT_TRUE(q.empty());
+}
+
+TEST(FoldToAscii, KeepsAsciiFoldsTypographyAndReplacesTheRest) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"Day 3: 12:30", "Day 3: 12:30"},
+      {"It\xE2\x80\x99s \xE2\x80\x9C" "fine\xE2\x80\x9D", "It's \"fine\""},
+      {"Wait\xE2\x80\xA6", "Wait..."},
+      {"caf\xC3\xA9", "caf?"},
+      {"\xF0\x9F\x98\x80!", "?!"},            // emoji: one '?' for the whole code point
+      {"bad \xC3 byte", "bad ? byte"},         // broken sequence resynchronises
+      {"cut \xE2\x80", "cut ??"},              // truncated at the end: no read past it
+      {"two\nlines\ttab", "two\nlines tab"},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> cps = FoldToAscii(c.in);
+    EXPECT_EQ(std::string(cps.begin(), cps.end()), c.out) << c.in;
+  }
+}
+
+TEST(Particles, PathsDependOnlyOnSeedIndexAndTime) {
+  ParticleBurst a, b;
+  a.seed = b.seed = 5;
+  a.Play();
+  b.Play();
+  a.Advance(0.1f);
+  b.Advance(0.05f);
+  b.Advance(0.05f);
+  Particle pa, pb;
+  int visible = 0;
+  for (int i = 0; i < a.count; ++i) {
+    bool va = EvaluateParticle(a, i, false, &pa), vb = EvaluateParticle(b, i, false, &pb);
+    ASSERT_EQ(va, vb);
+    if (!va) continue;
+    ++visible;
+    EXPECT_NEAR(glm::distance(pa.offset, pb.offset), 0.f, 1e-5f);
+    EXPECT_GT(pa.offset.y, -1.f);
+  }
+  EXPECT_EQ(visible, a.count);  // 0.1 s is well inside every particle's life
+
+  ParticleBurst other = a;
+  other.seed = 6;
+  ASSERT_TRUE(EvaluateParticle(other, 0, false, &pb));
+  ASSERT_TRUE(EvaluateParticle(a, 0, false, &pa));
+  EXPECT_GT(glm::distance(pa.offset, pb.offset), 1e-4f);
+
+  ASSERT_TRUE(EvaluateParticle(a, 3, true, &pa));
+  EXPECT_EQ(pa.offset.z, 0.f);  // screen-space bursts stay in the canvas plane
+  EXPECT_FALSE(EvaluateParticle(a, -1, false, &pa));
+  EXPECT_FALSE(EvaluateParticle(a, a.count, false, &pa));
+}
+
+TEST(Particles, FadeOutAndVanishWhenTheBurstEnds) {
+  ParticleBurst burst;
+  burst.lifetime = 1.f;
+  Particle p;
+  EXPECT_FALSE(EvaluateParticle(burst, 0, false, &p));  // never played
+  burst.Play();
+  ASSERT_TRUE(EvaluateParticle(burst, 0, false, &p));
+  float fresh = p.color.w;
+  burst.Advance(0.55f);
+  if (EvaluateParticle(burst, 0, false, &p)) {
+    EXPECT_LE(p.color.w, fresh);
+  }
+  burst.Advance(0.5f);  // past the lifetime: the burst stops
+  for (int i = 0; i < burst.count; ++i) EXPECT_FALSE(EvaluateParticle(burst, i, false, &p));
+}
