@@ -11,6 +11,9 @@ namespace {
 // A repeating call never runs more often than this within one frame, so a
 // zero or tiny interval cannot stall the game.
 constexpr int kMaxRepeatsPerFrame = 64;
+// Delays arrive as floats (0.6f is a hair above 0.6): due times this close
+// count as reached, and as the same moment when ordering.
+constexpr double kDueEpsilon = 1e-5;
 }  // namespace
 
 void Scheduler::Schedule(Component* target, const std::string& name, double now, float delay,
@@ -49,9 +52,13 @@ void Scheduler::Run(double now) {
     int best = -1;
     for (int i = 0; i < static_cast<int>(calls_.size()); ++i) {
       const Call& c = calls_[i];
-      if (!c.live || c.seq >= passSeq || c.due > now + 1e-9) continue;
-      if (best < 0 || c.due < calls_[best].due || (c.due == calls_[best].due && c.seq < calls_[best].seq))
+      if (!c.live || c.seq >= passSeq || c.due > now + kDueEpsilon) continue;
+      if (best < 0) {
         best = i;
+        continue;
+      }
+      const double d = c.due - calls_[best].due;
+      if (d < -kDueEpsilon || (d <= kDueEpsilon && c.seq < calls_[best].seq)) best = i;
     }
     if (best < 0) break;
     Call& c = calls_[best];
@@ -60,7 +67,7 @@ void Scheduler::Run(double now) {
     if (c.interval > 0.0) {
       if (static_cast<int>(repeats.size()) <= best) repeats.resize(best + 1, 0);
       c.due += c.interval;
-      if (++repeats[best] >= kMaxRepeatsPerFrame && c.due <= now) c.due = now + c.interval;
+      if (++repeats[best] >= kMaxRepeatsPerFrame && c.due <= now + kDueEpsilon) c.due = now + c.interval;
     } else {
       c.live = false;
     }

@@ -9,6 +9,8 @@ namespace {
 // kSimple: a whole-position move without loops, the common case, on the fast path.
 enum : uint8_t { kFresh = 1, kStarted = 2, kSimple = 4 };
 constexpr uint8_t kAllAxes = 7;
+// Elapsed time sums float frame steps: this close to the end is the end.
+constexpr float kEndEpsilon = 1e-5f;
 
 Vec3 ToVec(const float v[3]) { return {v[0], v[1], v[2]}; }
 void Store(float out[3], const Vec3& v) {
@@ -168,7 +170,7 @@ void TweenPool::Advance(float dt) {
     if (s.flags == (kStarted | kSimple)) [[likely]] {
       s.elapsed += dt;
       const float t = s.elapsed - s.delay;
-      if (t < s.duration) {
+      if (t < s.duration - kEndEpsilon) {
         const float p = Evaluate(s.ease, t / s.duration);
         Vec3& lp = s.obj->transform.localPosition;
         lp.x = s.from[0] + (s.to[0] - s.from[0]) * p;
@@ -195,7 +197,7 @@ void TweenPool::Advance(float dt) {
       if (s.kind == TweenKind::MoveLocal && s.axes == kAllAxes && s.legs == 1) s.flags |= kSimple;
     }
     const float t = s.elapsed - s.delay;
-    if (t >= s.duration * s.legs) [[unlikely]] {
+    if (t >= s.duration * s.legs - kEndEpsilon) [[unlikely]] {
       Apply(s, s.legs % 2 == 0 ? 0.f : 1.f, true);
       if (order_[r] == i) {  // a callback may have cancelled it already
         Unlink(i);

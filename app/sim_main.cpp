@@ -1,0 +1,199 @@
+// gavel-sim: the whole game headless, on the real scene and a simulated
+// clock, played by script. This is the game's scripted-play interface; keep
+// its options and output stable.
+//
+//   gavel-sim --data-dir DIR [--days N --verdicts LRRLR...] [--fps 60]
+//             [--seed S] [--trace] [--dump-save] [--seconds N] [--log]
+//
+// With --days it plays N days (taps, swipes and all, see scene/autoplay.h)
+// and stops once the N-th results screen has opened; without it, it runs
+// --seconds of the game from start-up (default 5). Then it sends the quit
+// notification as a platform would, so play time is logged and saved.
+// --trace prints "<seconds, 3 decimals> <Class>.<Method>" for every delayed
+// call run, and "<seconds> Core.ButtonClick <id>" / "<seconds>
+// Core.PassDragDirection <dir>" for every click and swipe ("" for an empty
+// direction). --dump-save then prints the save file's record as one JSON
+// object. --log echoes the game's diagnostic log to stderr.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/component.h"
+#include "engine/context.h"
+#include "game/core.h"
+#include "game/data_manager.h"
+#include "game/globals.h"
+#include "game/save_data.h"
+#include "scene/autoplay.h"
+#include "scene/courtroom_scene.h"
+
+namespace {
+
+constexpr double kSecondsPerDayLimit = 90.0;  // a scripted day takes about 40 s
+
+struct Options {
+  std::string dataDir;
+  int days = 0;
+  std::string verdicts;
+  double fps = 60.0;
+  bool seeded = false;
+  uint32_t seed = 0;
+  bool trace = false;
+  bool dumpSave = false;
+  bool log = false;
+  double seconds = 5.0;
+};
+
+int Usage(const char* why) {
+  std::fprintf(stderr,
+               "gavel-sim: %s\n"
+               "usage: gavel-sim --data-dir DIR [--days N --verdicts LRRLR...] [--fps 60] [--seed S]\n"
+               "                 [--trace] [--dump-save] [--seconds N] [--log]\n",
+               why);
+  return 2;
+}
+
+bool ParseNumber(const char* text, double* out) {
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (!end || *end || end == text) return false;
+  *out = v;
+  return true;
+}
+
+// Returns 0 when parsed; otherwise the exit code.
+int Parse(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](const char** out) {
+      if (i + 1 >= argc) return false;
+      *out = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    double n = 0.0;
+    if (a == "--trace") {
+      o->trace = true;
+    } else if (a == "--dump-save") {
+      o->dumpSave = true;
+    } else if (a == "--log") {
+      o->log = true;
+    } else if (a == "--data-dir") {
+      if (!value(&v)) return Usage("--data-dir needs a directory");
+      o->dataDir = v;
+    } else if (a == "--verdicts") {
+      if (!value(&v)) return Usage("--verdicts needs a string of L and R");
+      o->verdicts = v;
+    } else if (a == "--days") {
+      if (!value(&v) || !ParseNumber(v, &n) || n < 1 || n > 10000 || n != static_cast<int>(n))
+        return Usage("--days needs a whole number from 1");
+      o->days = static_cast<int>(n);
+    } else if (a == "--fps") {
+      if (!value(&v) || !ParseNumber(v, &n) || !(n >= 1 && n <= 1000)) return Usage("--fps needs 1..1000");
+      o->fps = n;
+    } else if (a == "--seed") {
+      if (!value(&v) || !ParseNumber(v, &n) || n < 0 || n > 4294967295.0 || n != static_cast<uint32_t>(n))
+        return Usage("--seed needs a whole number from 0 to 4294967295");
+      o->seeded = true;
+      o->seed = static_cast<uint32_t>(n);
+    } else if (a == "--seconds") {
+      if (!value(&v) || !ParseNumber(v, &n) || !(n >= 0 && n <= 1e6)) return Usage("--seconds needs 0..1000000");
+      o->seconds = n;
+    } else {
+      return Usage(("unknown option " + a).c_str());
+    }
+  }
+  if (o->dataDir.empty()) return Usage("--data-dir is required (the save file goes there)");
+  if (o->days > 0 && !AutoPlay::ValidVerdicts(o->verdicts))
+    return Usage("--days needs --verdicts, a string of L (guilty) and R (not guilty)");
+  if (o->days == 0 && !o->verdicts.empty()) return Usage("--verdicts goes with --days");
+  return 0;
+}
+
+void TraceCall(void* /*user*/, double now, const eng::Component* target, const char* name) {
+  std::printf("%.3f %s.%s\n", now, target->methods().className, name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (int rc = Parse(argc, argv, &opt)) return rc;
+
+  eng::MemoryLog log;
+  log.echo = opt.log;
+  std::unique_ptr<eng::Random> random =
+      opt.seeded ? std::make_unique<eng::Random>(opt.seed) : std::make_unique<eng::Random>();
+  eng::ManualClock clock;
+  clock.now = std::chrono::system_clock::now();
+  const eng::TimePoint clockStart = clock.now;
+  eng::DirStorage storage(opt.dataDir);
+  eng::NullHaptics haptics;
+  eng::LoggingAnalytics analytics;
+  eng::LoggingSocial social;
+  eng::Services services;
+  services.log = &log;
+  services.random = random.get();
+  services.clock = &clock;
+  services.storage = &storage;
+  services.haptics = &haptics;
+  services.analytics = &analytics;
+  services.social = &social;
+
+  eng::App app(services);
+  BuildCourtroomScene(app);
+  if (opt.trace) {
+    app.ctx().scheduler.trace = &TraceCall;
+    Core* core = app.scene().FindRoot("GameController")->GetComponent<Core>();
+    core->inputTrace = [&app](const char* method, const std::string& arg) {
+      std::printf("%.3f Core.%s %s\n", app.time(), method, arg.empty() ? "\"\"" : arg.c_str());
+    };
+  }
+
+  // The UTC clock follows the game clock, as it would on a device.
+  auto frame = [&] {
+    app.Frame(1.0 / opt.fps);
+    clock.now = clockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                 std::chrono::duration<double>(app.time()));
+  };
+
+  int rc = 0;
+  if (opt.days > 0) {
+    AutoPlay play(app, opt.verdicts, opt.days);
+    const double limit = kSecondsPerDayLimit * opt.days;
+    frame();
+    while (!play.finished() && app.time() < limit) {
+      play.Tick();
+      frame();
+    }
+    if (!play.finished()) {
+      std::fprintf(stderr, "gavel-sim: only %d of %d days were graded within %.0f s of play\n",
+                   play.daysGraded(), opt.days, limit);
+      rc = 1;
+    }
+  } else {
+    frame();
+    while (app.time() + 1e-9 < opt.seconds) frame();
+  }
+
+  app.Notify(eng::Note::Quit);
+  frame();
+
+  if (opt.dumpSave) {
+    SaveData record;
+    std::string why;
+    const std::string path = DataManager::FilePath();
+    if (DataManager::ReadFile(path, record, &why) != DataManager::ReadResult::Ok) {
+      std::fprintf(stderr, "gavel-sim: cannot read the save file %s%s%s\n", path.c_str(),
+                   why.empty() ? "" : ": ", why.c_str());
+      return 1;
+    }
+    std::printf("%s\n", SaveDataToJson(record).c_str());
+  }
+  std::fflush(stdout);
+  return rc;
+}

@@ -1,0 +1,236 @@
+#include "game/core.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "characters/crowd_controller.h"
+#include "courtroom/world.h"
+#include "engine/context.h"
+#include "engine/object.h"
+#include "engine/tween.h"
+#include "game/cam_shake_simple.h"
+#include "game/data_manager.h"
+#include "game/globals.h"
+#include "game/util.h"
+#include "ui/main_ui.h"
+#include "ui/round_complete.h"
+
+namespace {
+constexpr int kTargetFrameRate = 60;
+constexpr int kTweenCapacity = 5000;
+constexpr int kPropsLayer = 8;  // does not collide with itself
+constexpr float kDayOpeningSeconds = 2.f;  // camera sweep, then the day counter
+constexpr float kEvidenceAfterCounterSeconds = 2.f;
+constexpr float kLineUpAfterSeatingSeconds = 0.5f;
+constexpr float kResultsAfterStampSeconds = 2.8f;
+constexpr float kHapticLockSeconds = 0.1f;
+constexpr int kLastCase = 5;  // six cases, 0..5, then back to the first
+constexpr int kSuspectsPerDay = 5;
+
+// Every button id the game acts on (exact, case-sensitive). Each first
+// requests the selection haptic.
+struct ButtonAction {
+  const char* id;
+  void (*run)(Core&);
+};
+const ButtonAction kButtonActions[] = {
+    {"language", [](Core&) {}},
+    {"nextLevel", [](Core&) {}},
+    {"convo", [](Core& c) { c.convoProgress(); }},
+    {"playGame", [](Core& c) { c.BeginDay(); }},
+    {"notGuilty", [](Core& c) { c.world->NotGuilty(); }},
+    {"guilty", [](Core& c) { c.world->Guilty(); }},
+    {"evidence", [](Core& c) { c.mainUI->OpenEvidence(); }},
+    {"exitEvidence", [](Core& c) { c.mainUI->CloseEvidence(); }},
+    {"next", [](Core& c) { c.StartNextDay(); }},
+    {"okTutorial",
+     [](Core& c) {
+       c.tutorialPopup->SetActive(false);
+       c.mainUI->guiltyTips->SetActive(true);
+     }},
+};
+}  // namespace
+
+const char* Core::GradeFor(int correct) {
+  switch (correct) {
+    case 5: return "A";
+    case 4: return "B";
+    case 3: return "C";
+    case 2: return "D";
+    default: return "F";
+  }
+}
+
+void Core::Awake() {
+  // A fresh run of the game starts with the haptic lock open.
+  Util::vibrationIsLocked = false;
+  eng::Social* social = eng::Ctx().services.social;
+  if (!social) return;
+  if (social->IsInitialized())
+    social->ActivateApp();
+  else
+    social->Init([social] { social->ActivateApp(); });
+}
+
+void Core::Start() {
+  gv::core = this;
+  eng::Context& ctx = eng::Ctx();
+  ctx.app.targetFrameRate = kTargetFrameRate;
+  ctx.app.vSyncCount = 0;
+  eng::Tween::Init(kTweenCapacity);
+  gv::maxLevel = maxLevels;
+  ctx.physics.IgnoreLayerCollision(kPropsLayer, kPropsLayer, true);
+  if (camShake && mainCamera) {
+    camShake->mainCamera = mainCamera;
+    camShake->originalCameraPosition = mainCamera->transform().position();
+  }
+  DataManager::Load();
+}
+
+void Core::InitServices() {
+  LoadData();
+  if (eng::Analytics* a = eng::Ctx().services.analytics) a->Init();
+}
+
+void Core::LoadData() {
+  if (debugActive) saveData.levelLoopLoc = DebugStartLevel;
+  gv::ResetStartTime();
+  saveData.firstOpen = false;
+  pd::save();
+  isLoaded = true;
+  BeginLevel();
+}
+
+void Core::BeginLevel() {
+  mainUI->courtSymbol->SetActive(false);
+  mainUI->ClearUI();
+  crowd->StandIdle();
+  world->MoveCamera("intro", 0.f);
+  mainUI->correctCounter.assign(kSuspectsPerDay, -1);
+  mainUI->SetDots(1);
+  mainUI->Pulse();
+}
+
+void Core::BeginDay() {
+  mainUI->gameLogo->SetActive(false);
+  mainUI->playBtn->SetActive(false);
+  mainUI->courtSymbol->SetActive(true);
+  world->MoveCamera("main", kDayOpeningSeconds);
+  crowd->CrowdWalkIn();
+  mainUI->guiltyTips->SetActive(false);
+  Invoke("EndMove", kDayOpeningSeconds);
+}
+
+void Core::EndMove() {
+  mainUI->Invoke("OpenEvidence", kEvidenceAfterCounterSeconds);
+  mainUI->OpenDayCounter();
+}
+
+void Core::convoProgress() {
+  crowd->SitDown();
+  world->Invoke("MakeLine", kLineUpAfterSeatingSeconds);
+  mainUI->KillConvo();
+}
+
+void Core::OpenRoundComplete() {
+  int correct = 0;
+  for (int32_t v : mainUI->correctCounter)
+    if (v == 1) ++correct;
+  saveData.SetGrade(saveData.currentLevel, GradeFor(correct));
+  mainUI->OpenLevelResult();
+  saveData.currentLevel += 1;
+  if (saveData.currentLevel > kLastCase) saveData.currentLevel = 0;
+  complete->Invoke("Open", kResultsAfterStampSeconds);
+  pd::save();
+}
+
+void Core::StartNextDay() {
+  world->firstEvidenceOpen = true;
+  world->MoveCamera("intro", 0.f);
+  mainUI->courtSymbol->SetActive(true);
+  mainUI->correctCounter.assign(kSuspectsPerDay, -1);
+  mainUI->SetDots(1);
+  crowd->StandIdle();
+  complete->Close();
+  world->PersonCounter = 0;
+  BeginDay();
+}
+
+void Core::ButtonClick(const char* _type, ButtonCore* /*_ref*/) {
+  if (inputTrace) inputTrace("ButtonClick", _type ? _type : "");
+  eng::LogL("Button Clicked: ", _type ? _type : "");
+  if (!_type) return;
+  for (const ButtonAction& a : kButtonActions) {
+    if (std::strcmp(a.id, _type) != 0) continue;
+    Util::Vibrate(HapticKind::Selection);
+    a.run(*this);
+    return;
+  }
+}
+
+void Core::PassDragDirection(const std::string& _dir) {
+  if (inputTrace) inputTrace("PassDragDirection", _dir);
+  if (_dir == "left") {
+    Util::Vibrate(HapticKind::Selection);
+    world->Guilty();
+  } else if (_dir == "right") {
+    Util::Vibrate(HapticKind::Selection);
+    world->NotGuilty();
+  }
+}
+
+void Core::OnApplicationFocus(bool hasFocus) {
+  if (!isLoaded) return;
+  if (hasFocus)
+    gv::ResetStartTime();
+  else
+    LogSecondsPlayed();
+}
+
+void Core::OnApplicationPause(bool /*paused*/) {
+  if (!isLoaded) return;
+  LogSecondsPlayed();
+}
+
+void Core::OnApplicationQuit() {
+  if (!isLoaded) return;
+  LogSecondsPlayed();
+}
+
+void Core::LogSecondsPlayed() {
+  // A clock set back gives a negative interval: it adds nothing. The sum
+  // stops at the 32-bit limit instead of wrapping.
+  const int64_t passed = gv::GetTimePassed();
+  if (passed > 0) {
+    const int64_t sum = static_cast<int64_t>(saveData.secondsPlayedGame) + passed;
+    saveData.secondsPlayedGame =
+        static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max()));
+  }
+  gv::ResetStartTime();
+  pd::save();
+}
+
+void Core::VibrationLock() {
+  Util::vibrationIsLocked = true;
+  CancelInvoke("VibrationUnlock");
+  Invoke("VibrationUnlock", kHapticLockSeconds);
+}
+
+void Core::VibrationUnlock() { Util::vibrationIsLocked = false; }
+
+void Core::LevelComplete() {
+  saveData.currentLevel += 1;
+  saveData.levelLoopLoc += 1;
+  if (saveData.levelLoopLoc >= gv::maxLevel) saveData.levelLoopLoc = 0;
+}
+
+void Core::LoadCheckGDPr() { InitServices(); }
+
+void Core::GDPRDone() { InitServices(); }
+
+void Core::InitStartingGDPRSettings() {
+  saveData.analyticsOn = 1;
+  saveData.personalisedAds = 1;
+  saveData.hasAcceptedGDPR = 0;
+}

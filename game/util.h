@@ -1,0 +1,23 @@
+// Util: feedback helpers shared by the game. Colours from six-digit hex
+// strings, device haptics under a 0.1 s lock (the lock's timer lives in Core),
+// and the camera shake. HapticKind is the engine's haptic pattern kind.
+// Main thread only; safe from callbacks.
+#pragma once
+#include <string>
+
+#include "engine/math.h"
+#include "engine/services.h"
+
+using HapticKind = eng::HapticPattern;
+
+struct Util {
+  static bool vibrationIsLocked;  // set and cleared only by Core
+
+  // "RRGGBB" (also "RGB", "RGBA", "RRGGBBAA"; either case, no "#") with the
+  // alpha replaced by `alpha`. Text that does not parse gives black.
+  static eng::Color GetColor(const std::string& hex, double alpha);
+  // Plays the pattern unless the lock is set or the player turned haptics off;
+  // a played pattern starts a new lock.
+  static void Vibrate(HapticKind _type);
+  static void ScreenShake();
+};

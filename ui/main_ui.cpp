@@ -1,0 +1,175 @@
+#include "ui/main_ui.h"
+
+#include "cases/level_details.h"
+#include "courtroom/world.h"
+#include "engine/context.h"
+#include "engine/object.h"
+#include "engine/tween.h"
+#include "game/core.h"
+#include "game/globals.h"
+#include "game/util.h"
+
+using eng::Ease;
+using eng::Tween;
+
+namespace {
+constexpr const char* kDotWaiting = "FFBD00";
+constexpr const char* kDotRight = "6DE223";
+constexpr const char* kDotWrong = "E22337";
+
+constexpr float kLevelBarHiddenY = 0.24f;
+constexpr float kLevelBarShownY = -0.626f;
+constexpr float kEvidenceOpenY = -4.336f;
+constexpr float kEvidenceClosedY = -5.27f;
+constexpr float kDayCountStartY = -2.201f;
+constexpr float kDayCountShownY = -3.33f;
+constexpr float kPulseEverySeconds = 1.5f;
+
+void SetScale(eng::Object* o, float s) { o->transform.localScale = eng::Vec3(s); }
+}  // namespace
+
+float MainUI::FillFor(int _amt) {
+  switch (_amt) {
+    case 5: return 1.0f;
+    case 4: return 0.72f;
+    case 3: return 0.5f;
+    case 2: return 0.229f;
+    default: return 0.f;
+  }
+}
+
+void MainUI::ClearUI() {
+  convoBtn->SetActive(false);
+  guiltyBtn->SetActive(false);
+  innocentBtn->SetActive(false);
+  evidenceBtn->SetActive(false);
+  levelBar->SetActive(false);
+  SetScale(speechBubble, 0.f);
+}
+
+void MainUI::SetDots(int _amt) {
+  for (size_t i = 0; i < dots.size(); ++i) {
+    eng::Image* dot = dots[i];
+    if (!dot) continue;
+    dot->object()->SetActive(static_cast<int>(i) < _amt);
+    // A dot without a counter entry keeps its colour, like an unknown value.
+    const int v = i < correctCounter.size() ? correctCounter[i] : -2;
+    if (v == -1)
+      dot->color = Util::GetColor(kDotWaiting, 1);
+    else if (v == 1)
+      dot->color = Util::GetColor(kDotRight, 1);
+    else if (v == 0)
+      dot->color = Util::GetColor(kDotWrong, 1);
+  }
+  if (dotFillLine) dotFillLine->fillAmount = FillFor(_amt);
+}
+
+void MainUI::Pulse() {
+  Tween::Cancel(playBtn);
+  SetScale(playBtn, 0.8f);
+  Tween::Scale(playBtn, 0.9f, 0.1f).SetLoopPingPong(2);
+  Invoke("Pulse", kPulseEverySeconds);
+}
+
+void MainUI::KillPulse() {
+  Tween::Cancel(playBtn);
+  SetScale(playBtn, 0.2f);
+  CancelInvoke("Pulse");
+}
+
+void MainUI::PulseConvo() {
+  convoBtn->SetActive(true);
+  Tween::Cancel(convoBtn);
+  SetScale(convoBtn, 0.19f);
+  Tween::Scale(convoBtn, 0.2f, 0.1f).SetLoopPingPong(2);
+  Invoke("PulseConvo", kPulseEverySeconds);
+}
+
+void MainUI::KillConvo() {
+  convoBtn->SetActive(false);
+  CancelInvoke("PulseConvo");
+}
+
+void MainUI::PulseEvidence() { evidenceBtn->SetActive(true); }
+
+void MainUI::KillEvidence() { evidenceBtn->SetActive(false); }
+
+void MainUI::EnterLevelBar() {
+  levelBar->SetActive(true);
+  levelBar->transform.localPosition.y = kLevelBarHiddenY;
+  Tween::MoveLocalY(levelBar, kLevelBarShownY, 0.5f).SetEase(Ease::OutBack);
+  levelTxt->text = LevelDetails::GetLevelDetail().crime;
+}
+
+void MainUI::EnterGuiltyBtns() {
+  guiltyBtn->SetActive(false);
+  SetScale(guiltyBtn, 0.f);
+  Tween::Scale(guiltyBtn, 0.24f, 0.3f).SetEase(Ease::OutBack);
+  innocentBtn->SetActive(false);
+  SetScale(innocentBtn, 0.f);
+  Tween::Scale(innocentBtn, 0.24f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f);
+  evidenceBtn->SetActive(true);
+  SetScale(evidenceBtn, 0.f);
+  Tween::Scale(evidenceBtn, 0.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.2f);
+}
+
+void MainUI::ExitGuiltyBtns() {
+  for (eng::Object* b : {guiltyBtn, innocentBtn, evidenceBtn}) {
+    Tween::Cancel(b);
+    Tween::Scale(b, 0.f, 0.3f).SetEase(Ease::InBack);
+  }
+}
+
+void MainUI::OpenEvidence() {
+  const LevelDetail& level = LevelDetails::GetLevelDetail();
+  const size_t count = level.details.size();
+  for (size_t i = 0; i < evidenceTxt.size(); ++i) {
+    eng::LogL("--- ", count, "  ", i);
+    if (evidenceTxt[i]) evidenceTxt[i]->text = i < count ? "- " + level.details[i] : std::string();
+  }
+  Tween::MoveLocalY(evidence, kEvidenceOpenY, 0.5f).SetEase(Ease::OutBack);
+}
+
+void MainUI::CloseEvidence() {
+  Tween::MoveLocalY(evidence, kEvidenceClosedY, 0.5f).SetEase(Ease::OutBack);
+  World* world = gv::core->world;
+  if (world->firstEvidenceOpen) {
+    world->firstEvidenceOpen = false;
+    gv::core->convoProgress();
+  }
+}
+
+void MainUI::OpenSpeech(const std::string& _txt, const std::string& _color, float _dly, float _closeDly) {
+  SetScale(speechBubble, 0.f);
+  Tween::Scale(speechBubble, 0.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(_dly);
+  Tween::Scale(speechBubble, 0.f, 0.3f).SetEase(Ease::InBack).SetDelay(_dly + _closeDly);
+  speechTxt->color = Util::GetColor(_color, 1);
+  speechTxt->text = _txt;
+}
+
+void MainUI::OpenDayCounter() {
+  SetScale(dayCount, 0.2f);
+  dayCount->transform.localPosition.y = kDayCountStartY;
+  Tween::MoveLocalY(dayCount, kDayCountShownY, 0.5f).SetEase(Ease::OutBack);
+  Tween::Scale(dayCount, 0.f, 0.3f).SetEase(Ease::InBack).SetDelay(2.f);
+  dayCountDayTxt->text = "CRIME";
+  dayCountCrimeTxt->text = LevelDetails::GetLevelDetail().crime;
+}
+
+void MainUI::OpenLevelResult() {
+  const SaveData& data = pd::saveData();
+  const std::string grade = data.GradeAt(data.currentLevel);
+  levelResultTxt->text = grade;
+  levelResult->SetActive(true);
+  levelResultTxt->object()->transform.localPosition.x = grade == "C" ? -0.105f : 0.02f;
+  levelResult->transform.SetWorldRoll(-180.f);
+  SetScale(levelResult, 2.f);
+  Tween::Scale(levelResult, 0.8f, 0.2f).SetEase(Ease::InQuad);
+  Tween::RotateZ(levelResult, 0.f, 0.3f).SetEase(Ease::InQuad);
+  Tween::Scale(levelResult, 0.f, 0.2f).SetDelay(2.5f);
+  Invoke("DelayedResultParticle", 0.3f);
+}
+
+void MainUI::DelayedResultParticle() {
+  if (levelResultParticle) levelResultParticle->Play();
+}

@@ -1,0 +1,75 @@
+// MainUI: the heads-up display over the courtroom. It holds the title
+// screen's logo and play button, the court emblem, the level bar, the
+// evidence panel, the verdict/evidence/conversation buttons, the swipe-hint
+// holder, the speech bubble, the progress dots and their line, the
+// day-counter card and the grade stamp, and it owns correctCounter, the
+// day's verdict results (-1 not judged, 1 right, 0 wrong, one per suspect).
+//
+// No per-frame work: every change is one of the operations below, called by
+// Core, World or RoundComplete, or a delayed call by name. Main thread only.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/render_data.h"
+#include "engine/ui.h"
+
+class MainUI : public eng::Component {
+ public:
+  // Scene bindings.
+  eng::Object* playBtn = nullptr;
+  eng::Object* gameLogo = nullptr;
+  eng::Object* courtSymbol = nullptr;
+  eng::Object* levelBar = nullptr;
+  eng::Text* levelTxt = nullptr;
+  eng::Object* evidence = nullptr;
+  std::vector<eng::Text*> evidenceTxt;
+  eng::Object* evidenceBtn = nullptr;
+  eng::Object* guiltyBtn = nullptr;
+  eng::Object* innocentBtn = nullptr;
+  eng::Object* convoBtn = nullptr;
+  eng::Object* guiltyTips = nullptr;
+  eng::Object* speechBubble = nullptr;
+  eng::Text* speechTxt = nullptr;
+  eng::Object* dayCount = nullptr;
+  eng::Text* dayCountDayTxt = nullptr;
+  eng::Text* dayCountCrimeTxt = nullptr;
+  std::vector<eng::Image*> dots;  // at most five
+  eng::Image* dotFillLine = nullptr;
+  eng::Object* levelResult = nullptr;
+  eng::Text* levelResultTxt = nullptr;
+  eng::ParticleBurst* levelResultParticle = nullptr;
+
+  std::vector<int32_t> correctCounter = std::vector<int32_t>(5, -1);
+
+  void ClearUI();
+  void SetDots(int _amt);
+  void Pulse();
+  void KillPulse();
+  void PulseConvo();
+  void KillConvo();
+  void PulseEvidence();
+  void KillEvidence();
+  void EnterLevelBar();
+  void EnterGuiltyBtns();
+  void ExitGuiltyBtns();
+  void OpenEvidence();
+  void CloseEvidence();
+  void OpenSpeech(const std::string& _txt, const std::string& _color, float _dly, float _closeDly);
+  void OpenDayCounter();
+  void OpenLevelResult();
+  void DelayedResultParticle();
+
+  // Fill of the dots' line for a number of dots shown.
+  static float FillFor(int _amt);
+
+  ENG_INVOKABLE(MainUI, ENG_METHOD(MainUI, ClearUI), ENG_METHOD(MainUI, Pulse), ENG_METHOD(MainUI, KillPulse),
+                ENG_METHOD(MainUI, PulseConvo), ENG_METHOD(MainUI, KillConvo), ENG_METHOD(MainUI, PulseEvidence),
+                ENG_METHOD(MainUI, KillEvidence), ENG_METHOD(MainUI, EnterLevelBar),
+                ENG_METHOD(MainUI, EnterGuiltyBtns), ENG_METHOD(MainUI, ExitGuiltyBtns),
+                ENG_METHOD(MainUI, OpenEvidence), ENG_METHOD(MainUI, CloseEvidence),
+                ENG_METHOD(MainUI, OpenDayCounter), ENG_METHOD(MainUI, OpenLevelResult),
+                ENG_METHOD(MainUI, DelayedResultParticle))
+};
