@@ -19,6 +19,7 @@ Module['preRun'].push(function () {
     'writable': false,
     'busy': false,        // a save to IndexedDB is running
     'again': false,       // another one is wanted after it
+    'runs': 0,            // saves started
     'saves': 0,           // saves completed without error
     'lastError': ''
   };

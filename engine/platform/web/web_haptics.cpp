@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 EM_JS(int, gavel_can_vibrate, (), {
-  return typeof window.navigator.vibrate === 'function' ? 1 : 0;
+  return typeof window.navigator.vibrate === "function" ? 1 : 0;
 });
 
 // Skips the call before the first touch: the browser would refuse it anyway

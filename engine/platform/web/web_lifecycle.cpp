@@ -3,10 +3,12 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "engine/context.h"
+
 // html5.h has no pagehide/pageshow; these listeners call back into C.
 EM_JS(void, gavel_listen_page_show_hide, (), {
-  window.addEventListener('pagehide', function() { _gavel_web_page_hide(); });
-  window.addEventListener('pageshow', function(e) { _gavel_web_page_show(e.persisted ? 1 : 0); });
+  window.addEventListener("pagehide", function() { _gavel_web_page_hide(); });
+  window.addEventListener("pageshow", function(e) { _gavel_web_page_show(e.persisted ? 1 : 0); });
 });
 
 namespace {
@@ -59,7 +61,21 @@ void WebLifecycle::Install(App* app, std::function<void()> flush) {
   gavel_listen_page_show_hide();
 }
 
+namespace {
+const char* NoteName(Note n) {
+  switch (n) {
+    case Note::FocusGained: return "FocusGained";
+    case Note::FocusLost: return "FocusLost";
+    case Note::Paused: return "Paused";
+    case Note::Resumed: return "Resumed";
+    case Note::Quit: return "Quit";
+  }
+  return "?";
+}
+}  // namespace
+
 void WebLifecycle::Deliver(Note n) {
+  if (logging_) LogL("Web: note ", NoteName(n));
   app_->Notify(n);
   if ((n == Note::Paused || n == Note::Quit) && flush_) flush_();
 }

@@ -18,6 +18,8 @@ class WebLifecycle {
  public:
   // Only one lifecycle per page; the App must outlive it.
   void Install(App* app, std::function<void()> flush);
+  // Logs every note delivered (the browser tests' hook).
+  void SetLogging(bool on) { logging_ = on; }
 
   void Deliver(Note n);
   void Hide();                  // pagehide / beforeunload
@@ -29,6 +31,7 @@ class WebLifecycle {
   std::function<void()> flush_;
   bool hidden_ = false;
   bool quitSent_ = false;
+  bool logging_ = false;
 };
 
 }  // namespace eng::web

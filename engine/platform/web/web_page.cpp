@@ -7,15 +7,15 @@
 #include <cmath>
 
 EM_JS(void, gavel_page_signal, (int kind, const char* message), {
-  var page = window['gavelPage'];
+  var page = window["gavelPage"];
   if (!page) return;
-  if (kind === 0) page['firstFrame']();
-  else page['fatal'](UTF8ToString(message));
+  if (kind === 0) page["firstFrame"]();
+  else page["fatal"](UTF8ToString(message));
 });
 
 EM_JS(int, gavel_page_url_flag, (const char* name), {
   var value = new window.URLSearchParams(window.location.search).get(UTF8ToString(name));
-  return value !== null && value !== '0' && value !== 'false' ? 1 : 0;
+  return value !== null && value !== "0" && value !== "false" ? 1 : 0;
 });
 
 EM_JS(void, gavel_canvas_offset, (const char* selector, float* out), {

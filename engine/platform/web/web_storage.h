@@ -5,10 +5,13 @@
 // After writing a save, the save code calls Commit: it copies /persist to
 // IndexedDB in the background, one copy at a time; a Commit during a copy
 // queues exactly one more, which starts when the running one ends, so the
-// last save always lands. If the stored data could not be loaded (no
-// IndexedDB, an error, a timeout), Writable is false for the whole session:
-// the game runs from memory and Commit does nothing, so a stored save we
-// could not read is never overwritten. Safe to call from any callback.
+// last save always lands. A copy that never answers counts as failed after
+// a while and cannot hold back the ones after it.
+//
+// If the stored data could not be loaded (no IndexedDB, an error, a
+// timeout), Writable is false for the whole session: the game runs from
+// memory and Commit does nothing, so a stored save we could not read is
+// never overwritten. Safe to call from any callback.
 #pragma once
 #include <string>
 

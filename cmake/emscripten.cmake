@@ -1,0 +1,110 @@
+# The web build: the game compiled with emscripten into gavel.js, gavel.wasm
+# and gavel.data, then assembled with our own page into a static site.
+#
+# Included by web/CMakeLists.txt, configured with emscripten's CMake toolchain
+# (scripts/build-web does all of this). Targets:
+#   gavel_web_parts  every game and engine source that exists (objects only)
+#   gavel            the linked program (needs the whole game)
+#   gavel_site       the site in GAVEL_WEB_OUT (default: build/web)
+if(NOT EMSCRIPTEN)
+  message(FATAL_ERROR "cmake/emscripten.cmake needs emscripten's toolchain file "
+    "(-DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)")
+endif()
+
+if(NOT DEFINED GAVEL_ROOT)
+  set(GAVEL_ROOT "${CMAKE_SOURCE_DIR}")
+endif()
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+if(NOT CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release)
+endif()
+
+option(GAVEL_WERROR "Treat warnings as errors" OFF)
+set(GAVEL_WEB_OUT "${GAVEL_ROOT}/build/web" CACHE PATH "Where gavel_site puts the finished site")
+set(GAVEL_FONT "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf" CACHE FILEPATH
+  "The UI font, shipped in gavel.data as /assets/Comfortaa-Bold.ttf")
+set(GAVEL_CLOSURE_COMPILER "${GAVEL_ROOT}/e2e/node_modules/.bin/google-closure-compiler" CACHE FILEPATH
+  "Closure Compiler for the release link (npm google-closure-compiler@20220104.0.0; Debian's is too old)")
+find_program(GAVEL_NODE NAMES node nodejs REQUIRED)
+
+# emscripten's node tools need Debian's node modules, and the release link
+# needs our Closure Compiler; every compile and link runs with both set.
+set(GAVEL_EMCC_ENV "${CMAKE_COMMAND}" -E env "NODE_PATH=/usr/share/nodejs"
+  "EM_CLOSURE_COMPILER=${GAVEL_CLOSURE_COMPILER}")
+set(CMAKE_CXX_COMPILER_LAUNCHER ${GAVEL_EMCC_ENV})
+
+# Headers from Debian packages, staged privately: never all of /usr/include,
+# whose glibc headers would shadow emscripten's libc.
+set(GAVEL_STAGED_INCLUDE "${CMAKE_BINARY_DIR}/include")
+file(MAKE_DIRECTORY "${GAVEL_STAGED_INCLUDE}")
+file(GLOB GAVEL_MSGPACK_HEADERS LIST_DIRECTORIES true /usr/include/msgpack*)
+foreach(dir /usr/include/glm /usr/include/stb ${GAVEL_MSGPACK_HEADERS})
+  if(EXISTS "${dir}")
+    file(COPY "${dir}" DESTINATION "${GAVEL_STAGED_INCLUDE}")
+  endif()
+endforeach()
+if(NOT EXISTS "${GAVEL_STAGED_INCLUDE}/glm/glm.hpp")
+  message(FATAL_ERROR "glm headers missing: install libglm-dev (scripts/install-deps)")
+endif()
+
+file(GLOB GAVEL_WEB_SOURCES CONFIGURE_DEPENDS
+  "${GAVEL_ROOT}/engine/*.cpp"
+  "${GAVEL_ROOT}/engine/render/*.cpp"
+  "${GAVEL_ROOT}/engine/platform/web/*.cpp"
+  "${GAVEL_ROOT}/game/*.cpp"
+  "${GAVEL_ROOT}/cases/*.cpp"
+  "${GAVEL_ROOT}/courtroom/*.cpp"
+  "${GAVEL_ROOT}/characters/*.cpp"
+  "${GAVEL_ROOT}/ui/*.cpp"
+  "${GAVEL_ROOT}/scene/*.cpp")
+# Headless EGL rendering is for desktop tools; the page has its own context.
+list(FILTER GAVEL_WEB_SOURCES EXCLUDE REGEX "/engine/render/offscreen\\.cpp$")
+
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g")
+set(GAVEL_WEB_COMPILE_OPTIONS -fwasm-exceptions -Wall -Wextra -Wpedantic)
+if(GAVEL_WERROR)
+  list(APPEND GAVEL_WEB_COMPILE_OPTIONS -Werror)
+endif()
+
+add_library(gavel_web_parts OBJECT ${GAVEL_WEB_SOURCES})
+target_include_directories(gavel_web_parts PUBLIC "${GAVEL_ROOT}")
+target_include_directories(gavel_web_parts SYSTEM PUBLIC "${GAVEL_STAGED_INCLUDE}")
+target_compile_definitions(gavel_web_parts PUBLIC MSGPACK_NO_BOOST GLM_FORCE_XYZW_ONLY)
+target_compile_options(gavel_web_parts PUBLIC ${GAVEL_WEB_COMPILE_OPTIONS})
+
+set(GAVEL_PRE_JS "${GAVEL_ROOT}/engine/platform/web/storage_pre.js")
+add_executable(gavel "${GAVEL_ROOT}/app/web_main.cpp")
+target_link_libraries(gavel PRIVATE gavel_web_parts)
+set_target_properties(gavel PROPERTIES
+  OUTPUT_NAME gavel SUFFIX ".js"
+  CXX_LINKER_LAUNCHER "${GAVEL_EMCC_ENV}"
+  LINK_DEPENDS "${GAVEL_PRE_JS};${GAVEL_FONT}")
+target_link_options(gavel PRIVATE
+  -fwasm-exceptions
+  -sUSE_GLFW=3
+  -sMIN_WEBGL_VERSION=1
+  -sMAX_WEBGL_VERSION=1
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -lidbfs.js
+  "SHELL:--pre-js ${GAVEL_PRE_JS}"
+  "SHELL:--preload-file ${GAVEL_FONT}@/assets/Comfortaa-Bold.ttf"
+  $<$<CONFIG:Release>:-Os>
+  "$<$<CONFIG:Release>:SHELL:--closure 1>"
+  $<$<CONFIG:Debug>:-O1>
+  $<$<CONFIG:Debug>:-g>
+  $<$<CONFIG:Debug>:-sASSERTIONS=1>)
+
+# The site: our page, manifest, service worker and icons around the program.
+file(GLOB GAVEL_SHELL_FILES CONFIGURE_DEPENDS "${GAVEL_ROOT}/web/site/*" "${GAVEL_ROOT}/web/tools/*.js")
+add_custom_target(gavel_site ALL
+  COMMAND "${GAVEL_NODE}" "${GAVEL_ROOT}/web/tools/assemble-site.js"
+          --program "$<TARGET_FILE_DIR:gavel>" --out "${GAVEL_WEB_OUT}"
+  DEPENDS gavel ${GAVEL_SHELL_FILES}
+  COMMENT "Assembling the site in ${GAVEL_WEB_OUT}"
+  VERBATIM)

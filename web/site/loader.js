@@ -1,0 +1,156 @@
+// Starts Gavel in the page: checks that the browser can run it (WebAssembly,
+// WebGL), shows download progress until the game's first frame, turns any
+// failure into a readable message, and registers the service worker that
+// keeps the game playable offline.
+//
+// The program (gavel.js) calls window.gavelPage.firstFrame() once it has
+// drawn, and window.gavelPage.fatal(text) when it cannot go on. The root
+// element's data-gavel attribute tells the state: loading, running or error.
+(function () {
+  'use strict';
+
+  var script = document.currentScript;
+  var root = document.documentElement;
+  var canvas = document.getElementById('canvas');
+  var loadingEl = document.getElementById('loading');
+  var progressEl = document.getElementById('progress');
+  var statusEl = document.getElementById('status');
+  var errorEl = document.getElementById('error');
+  var errorTextEl = document.getElementById('error-text');
+  var startMs = performance.now();
+
+  var bytes = {
+    wasmTotal: Number(script.dataset.wasmBytes) || 0,
+    dataTotal: Number(script.dataset.dataBytes) || 0,
+    wasm: 0,
+    data: 0
+  };
+
+  function log(text) { console.log(text); }
+
+  var failed = false;
+  function fail(message) {
+    if (failed) return;
+    failed = true;
+    root.dataset.gavel = 'error';
+    loadingEl.hidden = true;
+    errorTextEl.textContent = message;
+    errorEl.hidden = false;
+    console.error('Gavel: ' + message);
+  }
+  document.getElementById('reload').addEventListener('click', function () { location.reload(); });
+
+  function showProgress() {
+    var total = bytes.wasmTotal + bytes.dataTotal;
+    if (!total) return;
+    var fraction = Math.min(1, (bytes.wasm + bytes.data) / total);
+    progressEl.style.width = (fraction * 100).toFixed(1) + '%';
+    statusEl.textContent = fraction < 1 ? 'Loading… ' + Math.floor(fraction * 100) + '%' : 'Starting…';
+  }
+
+  var shown = false;
+  window.gavelPage = {
+    firstFrame: function () {
+      if (shown || failed) return;
+      shown = true;
+      window.gavelPage.firstFrameMs = performance.now() - startMs;
+      root.dataset.gavel = 'running';
+      loadingEl.hidden = true;
+      log('Page: first frame after ' + Math.round(window.gavelPage.firstFrameMs) + ' ms');
+      registerServiceWorker();
+    },
+    fatal: fail,
+    firstFrameMs: 0
+  };
+
+  function hasWebGL() {
+    try {
+      var probe = document.createElement('canvas');
+      var gl = probe.getContext('webgl') || probe.getContext('experimental-webgl');
+      if (!gl) return false;
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // Streams the wasm through a counter so the bar moves while it downloads,
+  // and still compiles while the bytes arrive where the browser can.
+  function instantiateWasm(imports, receive) {
+    fetch('gavel.wasm', { credentials: 'same-origin' }).then(function (response) {
+      if (!response.ok) throw new Error('gavel.wasm: HTTP ' + response.status);
+      if (!response.body || !window.ReadableStream) return response.arrayBuffer().then(function (buf) {
+        bytes.wasm = buf.byteLength;
+        showProgress();
+        return WebAssembly.instantiate(buf, imports);
+      });
+      var reader = response.body.getReader();
+      var counted = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (step) {
+            if (step.done) { controller.close(); return; }
+            bytes.wasm += step.value.byteLength;
+            showProgress();
+            controller.enqueue(step.value);
+          });
+        }
+      });
+      var wasmResponse = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(wasmResponse, imports);
+      return wasmResponse.arrayBuffer().then(function (buf) { return WebAssembly.instantiate(buf, imports); });
+    }).then(function (result) {
+      receive(result.instance, result.module);
+    }, function (err) {
+      fail('The game could not be downloaded (' + (err && err.message || err) + '). Check the connection and try again.');
+    });
+    return {};
+  }
+
+  function registerServiceWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function (err) {
+      log('Page: no offline copy (' + (err && err.message || err) + ')');
+    });
+  }
+
+  if (typeof WebAssembly !== 'object') {
+    fail('This browser cannot run WebAssembly, which Gavel is built with. Try a current Chrome, Safari or Firefox.');
+    return;
+  }
+  if (!hasWebGL()) {
+    fail('This browser has no WebGL, which Gavel needs to draw. Turn on hardware acceleration or try another browser.');
+    return;
+  }
+
+  canvas.addEventListener('webglcontextlost', function (e) {
+    e.preventDefault();
+    fail('The graphics were reset by the browser. Reload to continue; your progress is saved.');
+  });
+
+  window.Module = {
+    canvas: canvas,
+    print: log,
+    printErr: log,
+    instantiateWasm: instantiateWasm,
+    // The file packager reports "Downloading data... (loaded/total)".
+    setStatus: function (text) {
+      var m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
+      if (!m) return;
+      bytes.data = Number(m[1]);
+      if (!bytes.dataTotal) bytes.dataTotal = Number(m[2]);
+      showProgress();
+    },
+    onAbort: function (what) {
+      fail('The game stopped unexpectedly (' + what + '). Reload to try again.');
+    }
+  };
+
+  var program = document.createElement('script');
+  program.src = 'gavel.js';
+  program.onerror = function () {
+    fail('The game could not be downloaded. Check the connection and try again.');
+  };
+  document.body.appendChild(program);
+})();
