@@ -32,6 +32,8 @@
 #include "engine/ui.h"
 #include "game/button_core.h"
 #include "game/data_manager.h"
+#include "game/globals.h"
+#include "game/save_data.h"
 #include "scene/autoplay.h"
 #include "scene/courtroom_scene.h"
 
@@ -190,6 +192,15 @@ bool OpenWindow(WebGame& g) {
   return true;
 }
 
+// With ?logUi: what each save wrote, so tests can check grades and the case
+// without decoding the file.
+void LogSaved() {
+  const SaveData& d = pd::saveData();
+  std::string grades;
+  for (int i = 0; i < 6; ++i) grades += (i ? "," : "") + d.GradeAt(i);
+  eng::LogL("Web: saved currentLevel ", d.currentLevel, " grades ", grades);
+}
+
 void LogStorage() {
   if (eng::web::StorageWritable()) {
     eng::LogLine("Web storage: loaded from IndexedDB");
@@ -217,7 +228,10 @@ int main() {
   // Saves go to IndexedDB after every write, and never over stored data
   // this session could not read.
   DataManager::allowWrite = eng::web::StorageWritable();
-  DataManager::afterSave = eng::web::CommitStorage;
+  DataManager::afterSave = [] {
+    eng::web::CommitStorage();
+    if (game->uiReporter) LogSaved();
+  };
   BuildCourtroomScene(*g.app);
 
   if (!OpenWindow(g)) {

@@ -74,7 +74,7 @@ endif()
 add_library(gavel_web_parts OBJECT ${GAVEL_WEB_SOURCES})
 target_include_directories(gavel_web_parts PUBLIC "${GAVEL_ROOT}")
 target_include_directories(gavel_web_parts SYSTEM PUBLIC "${GAVEL_STAGED_INCLUDE}")
-target_compile_definitions(gavel_web_parts PUBLIC MSGPACK_NO_BOOST GLM_FORCE_XYZW_ONLY)
+target_compile_definitions(gavel_web_parts PUBLIC MSGPACK_NO_BOOST)
 target_compile_options(gavel_web_parts PUBLIC ${GAVEL_WEB_COMPILE_OPTIONS})
 
 set(GAVEL_PRE_JS "${GAVEL_ROOT}/engine/platform/web/storage_pre.js")

@@ -5,6 +5,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const { after, before, describe, test } = require('node:test');
 const { Harness } = require('./harness');
 
@@ -13,6 +15,19 @@ const kSelectionBuzz = [8];  // web_haptics.cpp: HapticPattern::Selection
 // Who is guilty in the first two cases (cases/level_details.cpp).
 const kDayOneTruths = ['False', 'True', 'False', 'False', 'True'];
 const kDayTwoTruths = ['False', 'False', 'True', 'False', 'True'];
+
+// The grade a day earns: the number of verdicts that matched the truth.
+function gradeFor(directions, truths) {
+  const correct = directions.filter((d, i) => (d < 0) === (truths[i] === 'True')).length;
+  return ['F', 'F', 'D', 'C', 'B', 'A'][correct];
+}
+
+// Screenshots to look at after a run: e2e/test-results/<name>.png.
+const kShots = path.join(__dirname, 'test-results');
+async function shoot(game, name) {
+  fs.mkdirSync(kShots, { recursive: true });
+  await game.page.screenshot({ path: path.join(kShots, `${name}.png`) });
+}
 
 // Records what the game asks the vibrator for.
 function recordVibrations() {
@@ -63,6 +78,8 @@ describe('a day in court', () => {
   }
 
   test('PLAY starts the day, with a selection buzz', async () => {
+    await game.waitForButton('playGame', { since: 0 });
+    await shoot(game, 'title');
     const since = game.mark();
     const buzzes = (await vibrationsSince(0)).length;
     await game.tapButton('playGame', { since: 0 });
@@ -80,6 +97,8 @@ describe('a day in court', () => {
     const since = game.mark();
     await game.tapButton('okTutorial', { since });
     await game.waitForLog('Button Clicked: okTutorial', { since });
+    await game.frames(20);
+    await shoot(game, 'hearing');
   });
 
   test('a vertical swipe gives no verdict and keeps the hearing open', async () => {
@@ -93,11 +112,17 @@ describe('a day in court', () => {
     assert.equal(game.countLogs('Web: swipe area hidden', since), 0);
   });
 
-  test('five verdict swipes, then the results', async () => {
+  test('five verdict swipes, then the results with the grade they earn', async () => {
     const since = game.mark();
-    const truths = await hearSuspects(game, [-1, 1, -1, 1, -1]);
+    const directions = [-1, 1, -1, 1, -1];
+    const truths = await hearSuspects(game, directions);
     assert.deepEqual(truths, kDayOneTruths);
+    const grade = gradeFor(directions, truths);
+    assert.equal(grade, 'D');
+    await game.waitForLog(`Web: saved currentLevel 1 grades ${grade},,,,,`, { since });
     await game.waitForButton('next', { since });
+    await game.frames(30);
+    await shoot(game, 'results');
   });
 
   test('the day is saved, and after a reload the next day\'s case is heard', async () => {
@@ -108,6 +133,7 @@ describe('a day in court', () => {
     let since = game.mark();
     await game.reload();
     await game.waitForLog('Web storage: loaded from IndexedDB', { since });
+    await game.waitForLog('Web: saved currentLevel 1 grades D,,,,,', { since });  // the start-up save
     await game.tapButton('playGame', { since });
     assert.equal(game.countLogs('DataManager:', since), 0, 'the save loads without complaint');
     since = game.mark();
