@@ -90,6 +90,27 @@ void BM_FrameRenderSubmit(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameRenderSubmit)->Unit(benchmark::kMicrosecond);
 
+// The same frame into a 39x84 pixel area: llvmpipe has next to nothing to
+// fill, so this is the renderer's own CPU cost (culling, batching, uploads,
+// GL calls) without the software rasteriser's.
+void BM_FrameRenderSubmitTinyArea(benchmark::State& state) {
+  Busy& b = Shared();
+  b.Restart();
+  eng::Vec2 logical;
+  const eng::render::Viewport tiny = eng::render::FitPortrait(39, 84, 0.1f, &logical);
+  for (auto _ : state) {
+    b.gl.Bind();
+    b.renderer.Draw(b.game->ctx(), tiny);
+    state.PauseTiming();
+    glFinish();
+    b.game->app().Frame(kDt);
+    if (++b.frame == kBusyFrames) b.Restart();
+    state.ResumeTiming();
+  }
+  state.counters["draw_calls"] = b.renderer.drawCalls();
+}
+BENCHMARK(BM_FrameRenderSubmitTinyArea)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
