@@ -10,7 +10,10 @@ namespace {
 constexpr uint32_t kSoleDark = 0x56565E, kSoleGrey = 0xC3C8CF;
 constexpr uint32_t kFrameColor = 0x1F1F26, kLensColor = 0x17171D, kLensGlint = 0x5A6B8C;
 constexpr uint32_t kBandageColor = 0xFAFAF6, kPlaster = 0xF6DDB8, kCastColor = 0xF4F4F0, kSlingColor = 0x8EC9F2;
-constexpr uint32_t kUniform = 0x2F5BB7, kUniformDark = 0x223A73, kBelt = 0x1D1D22, kGold = 0xF4C43B;
+// kGold is the gavel's brass (art_parts), kCollarWhite the garments' white:
+// shared colours are shared draw calls.
+constexpr uint32_t kUniform = 0x2F5BB7, kUniformDark = 0x223A73, kBelt = 0x1D1D22, kGold = 0xE9B949;
+constexpr uint32_t kCollarWhite = 0xF7F5EF;
 constexpr uint32_t kCapVisor = 0x15151B;
 
 // Darker (f < 1) or lighter (f > 1) shade of a colour.
@@ -21,8 +24,8 @@ uint32_t Shade(uint32_t c, float f) {
   };
   return ch(16) | ch(8) | ch(0);
 }
-bool IsDark(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 240; }
 bool IsLight(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 660; }
+bool IsPale(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) > 560; }
 
 std::string Key(const char* what, std::initializer_list<float> v) {
   std::string k = what;
@@ -89,8 +92,9 @@ void BuildLeg(Kit& kit, eng::Object* hips, bool right, const Outfit& o) {
     b.Add(eng::MakeSphere(0.049f, 6, 10), {0.f, -0.004f, 0.085f}, {}, {1.f, 0.75f, 0.9f});
     return b.Build();
   }), kit.Mat(o.shoesColor));
-  // A sole a shade off the shoe: shapes the foot without reading as a colour of its own.
-  const uint32_t sole = IsLight(o.shoesColor) ? kSoleGrey : IsDark(o.shoesColor) ? kSoleDark : Shade(o.shoesColor, 0.62f);
+  // A grey sole shapes the foot without reading as a colour of its own; two
+  // shared greys rather than a shade per shoe keep the frame's draw calls down.
+  const uint32_t sole = IsLight(o.shoesColor) ? kSoleGrey : kSoleDark;
   AddMesh(foot, "sole", kit.Mesh("sole", [] {
     return eng::MakeRoundedBox({0.094f, 0.016f, 0.162f}, 0.007f, 2);
   }), kit.Mat(sole), {0.f, -0.037f, 0.03f});
@@ -343,7 +347,9 @@ Body BuildBody(Kit& kit, eng::Scene& scene, const Outfit& o, const std::string& 
     return b.Build();
   }), kit.Mat(o.skin));
   if (o.top == Top::Shirt && !officer)
-    AddMesh(torso, "shirtDetail", ShirtDetailMesh(kit, d), kit.Mat(Shade(o.topColor, IsDark(o.topColor) ? 1.5f : 0.85f)));
+    // Collar and buttons in one of two shared colours (not a shade per shirt:
+    // each colour is a draw call): white, or grey on pale shirts.
+    AddMesh(torso, "shirtDetail", ShirtDetailMesh(kit, d), kit.Mat(IsPale(o.topColor) ? kSoleGrey : kCollarWhite));
   if (o.top == Top::Dress)
     AddMesh(torso, "belt", kit.Mesh(Key("dress belt", {d.torsoW}), [&] {
       return eng::MakeRoundedBox({d.torsoW + 0.006f, 0.03f, d.torsoD + 0.006f}, 0.012f, 2);

@@ -428,7 +428,7 @@ const Vec3 kRightRest{-23.797f, 57.975f, -258.789f}, kRightThumb{-79.614f, -17.9
 const Vec3 kGavelStrike{-16.875f, -158.592f, -83.233f};
 const Vec3 kBenchCameraEuler{26.283f, 270.f, 0.f};
 
-constexpr uint32_t kRobe = 0x2A2733, kCuff = 0xF5F1E8, kHandSkin = 0xF2C29C;
+constexpr uint32_t kRobe = 0x2A2733, kCuff = 0xF5F1E8, kHandSkin = 0xEDB98F;  // one of the bodies' skins
 constexpr uint32_t kWood = 0x9A5B2E, kWoodDark = 0x6E3D1D, kBrass = 0xE9B949;
 
 // A rotation whose +Z is `z` and whose +Y leans toward `yHint`.
@@ -497,7 +497,7 @@ const char* const kFingerNames[4] = {"index", "middle", "ring", "pinky"};
 const char* const kTipNames[4] = {"indexTip", "middleTip", "ringTip", "pinkyTip"};
 
 void BuildFingers(Kit& kit, eng::Object* palmNode, float side) {
-  auto mat = kit.Mat(kHandSkin, 0.2f);
+  auto mat = kit.Mat(kHandSkin);
   for (int i = 0; i < 4; ++i) {
     const float len = kFingerLen[i];
     eng::Object* f = palmNode->AddChild(kFingerNames[i]);
@@ -657,7 +657,7 @@ eng::Object* BuildHand(Kit& kit, eng::Scene& scene, HandKind kind) {
     b.Add(eng::MakeRoundedBox({0.132f, 0.058f, 0.13f}, 0.026f, 3), {0.f, 0.f, 0.058f});
     b.Add(eng::MakeCapsule(0.04f, 0.08f, 2, 8), {0.f, 0.f, -0.005f}, {0.f, 0.f, 90.f});
     return b.Build();
-  }), kit.Mat(kHandSkin, 0.2f));
+  }), kit.Mat(kHandSkin));
   BuildFingers(kit, palm, side);
 
   if (kind == HandKind::Gavel) {

@@ -37,17 +37,19 @@ const Vec3 kGavelHandRest{3.501f, 1.292f, 1.317f}, kGavelHandRaised{2.946f, 1.06
 const Vec3 kGavelOnBench{0.75f, 0.874f, -0.08f};
 const Vec3 kGavelStrike{-16.875f, -158.592f, -83.233f};
 
-// Colours.
-constexpr uint32_t kPlankA = 0xDDA56A, kPlankB = 0xCF9459, kCarpet = 0xC8413B, kGoldTrim = 0xEAB94C;
-constexpr uint32_t kWall = 0xF7E8CB, kWainscot = 0xB8743C, kTrim = 0x8E5328, kPilaster = 0xEFD9B0;
-constexpr uint32_t kCeiling = 0xF6E2BE, kBeam = 0xA8663A;
-constexpr uint32_t kPew = 0xB56F38, kPewSeat = 0xCB8748, kPewEnd = 0x9A582B;
-constexpr uint32_t kBench = 0x8A4B24, kBenchTop = 0xA8663A, kLeather = 0x2F7D55;
+// Colours. Near twins share one value: every colour of the room is a draw
+// call of its own, so trim is the bench's wood, the pews the wainscot's,
+// the ceiling the wall's, paper the window frames' white, and so on.
+constexpr uint32_t kPlankA = 0xDDA56A, kPlankB = 0xCF9459, kCarpet = 0xC8413B, kGold = 0xF2C14E, kGoldTrim = kGold;
+constexpr uint32_t kWall = 0xF7E8CB, kWainscot = 0xB8743C, kPilaster = 0xEFD9B0;
+constexpr uint32_t kCeiling = kWall, kBeam = 0xA8663A;
+constexpr uint32_t kPew = kWainscot, kPewSeat = 0xCB8748, kPewEnd = 0x9A582B;
+constexpr uint32_t kBench = 0x8A4B24, kTrim = kBench, kBenchTop = kBeam, kLeather = 0x2F7D55;
 constexpr uint32_t kChair = 0xB8393A, kChairWood = 0x6E3D1D;
-constexpr uint32_t kGlass = 0xCDEBFF, kFrame = 0xFFF8EC, kHall = 0x4A3328, kDoor = 0x7B4423;
-constexpr uint32_t kEmblemBlue = 0x2C5AA0, kGold = 0xF2C14E, kRug = 0x2E6FC4;
+constexpr uint32_t kGlass = 0xCDEBFF, kFrame = 0xFFF8EC, kHall = 0x4A3328, kDoor = kChairWood;
+constexpr uint32_t kRug = 0x2E6FC4, kEmblemBlue = kRug;
 constexpr uint32_t kLamp = 0xFFE7A3, kPlantGreen = 0x4CAF50, kPlantDark = 0x2E8B3E, kPot = 0xD9774A;
-constexpr uint32_t kPaper = 0xFFFDF6, kClockFace = 0xFFFDF6, kInk = 0x2B2B31;
+constexpr uint32_t kPaper = kFrame, kClockFace = kFrame, kInk = 0x2B2B31;
 
 // Static geometry gathered per colour, one mesh each.
 class Geometry {

@@ -20,6 +20,12 @@
 #include "game/core.h"
 #include "game/touch_layer.h"
 #include "game/util.h"
+#include "scene/art_character.h"
+#include "scene/art_clips.h"
+#include "scene/art_kit.h"
+#include "scene/art_looks.h"
+#include "scene/art_parts.h"
+#include "scene/art_room.h"
 #include "ui/day_entry.h"
 #include "ui/main_ui.h"
 #include "ui/result_overlay.h"
@@ -32,6 +38,8 @@ using eng::Vec2;
 using eng::Vec3;
 
 namespace {
+
+using KitPtr = std::shared_ptr<art::Kit>;
 
 // ---- Small builders ------------------------------------------------------------
 
@@ -75,18 +83,6 @@ eng::Text* AddText(Object* parent, const std::string& name, Vec2 pos, const std:
   return t;
 }
 
-ButtonCore* AddButton(Object* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& id,
-                      const std::string& label, const char* color, float fontSize) {
-  Object* o = Node(parent, name, Vec3(pos, 0.f));
-  eng::Image* img = AddImage(o, size, Hex(color), eng::Shape::Pill);
-  img->shadowColor = Hex("000000", 0.25f);
-  img->shadowOffset = 4.f;
-  auto* b = o->AddComponent<ButtonCore>();
-  b->buttonID = id;
-  AddText(o, "Label", Vec2(0.f), label, fontSize, Hex("FFFFFF"));
-  return b;
-}
-
 Object* AddAnchor(Object* canvas, const std::string& name, Vec2 anchor) {
   Object* o = canvas->AddChild(name);
   o->AddComponent<eng::Anchor>()->anchor = anchor;
@@ -99,87 +95,11 @@ const std::vector<ControllerStates> kControllers = {
     {kSuspectController,
      {"walk", "angry", "angry_idle", "sad_walking", "happy_exit", "happy_exit_girl", "laugh_exit"}},
     {kOfficerController, {"walkNear", "walkToStand", "walkOut"}},
-    {kHandsController, {"Point", "ThumbUp", "GrabStickUp"}},
+    {kHandsController, {"idle", "Point", "ThumbUp", "GrabStickUp"}},
     {kSpectatorController, {"walk", "sit0", "sit1", "sit2", "sit3", "sit4", "sit5", "stand0", "stand1"}},
 };
 
-// Clips are empty poses here; the art gives them their motion.
-void RegisterControllers(eng::Resources& res) {
-  for (const ControllerStates& c : kControllers) {
-    auto controller = std::make_shared<eng::AnimatorController>();
-    controller->name = c.controller;
-    for (const std::string& state : c.states) controller->states.push_back({state, eng::Clip{}});
-    res.RegisterController(controller);
-  }
-}
-
 constexpr int kFirstSuspect = 2, kLastSuspect = 30;
-// Head node height in character units (characters stand at scale 2).
-constexpr float kHeadHeight = 0.8f;
-
-// A character body: the object carries the animator, its "Head" child takes
-// the face and hair parts.
-Object* BuildBody(Object* root, Object** head) {
-  Node(root, "Body");
-  *head = Node(root, "Head", Vec3(0.f, kHeadHeight, 0.f));
-  return root;
-}
-
-void RegisterSuspectTemplates(eng::Resources& res) {
-  for (int n = kFirstSuspect; n <= kLastSuspect; ++n) {
-    const std::string name = "People" + std::to_string(n);
-    res.RegisterTemplate(name, [name, n](eng::Scene& scene) {
-      Object* root = scene.CreateObject(name);
-      Object* head = nullptr;
-      BuildBody(root, &head);
-      auto* person = root->AddComponent<Person>();
-      person->head = head;
-      person->isFemale = IsFemaleSuspect(n);
-      root->AddComponent<eng::Animator>();
-      return root;
-    });
-  }
-}
-
-void AddVariants(Object* root, const char* prefix, int count, std::vector<Object*>& list) {
-  for (int i = 0; i < count; ++i) list.push_back(Node(root, prefix + std::to_string(i)));
-}
-
-void RegisterFaceTemplate(eng::Resources& res) {
-  res.RegisterTemplate("Face", [](eng::Scene& scene) {
-    Object* root = scene.CreateObject("Face");
-    auto* face = root->AddComponent<Face>();
-    AddVariants(root, "Happy", 2, face->happyFaces);
-    AddVariants(root, "HappyGuilty", 2, face->happyGuiltyFaces);
-    AddVariants(root, "Sad", 2, face->sadFaces);
-    AddVariants(root, "Angry", 2, face->angryFaces);
-    AddVariants(root, "Basic", 3, face->basicFaces);
-    AddVariants(root, "BasicWoman", 3, face->basicFacesWoman);
-    return root;
-  });
-}
-
-void RegisterHairTemplate(eng::Resources& res) {
-  // Shared by every hair part, like materials in an asset library.
-  static const std::vector<eng::MaterialPtr> colours = {
-      eng::MakeMaterial("HairBlack", Hex("2B2522")), eng::MakeMaterial("HairBrown", Hex("6B4226")),
-      eng::MakeMaterial("HairBlonde", Hex("E5C07B")), eng::MakeMaterial("HairRed", Hex("B5472B")),
-      eng::MakeMaterial("HairGrey", Hex("A7A7A7"))};
-  res.RegisterTemplate("Hair", [](eng::Scene& scene) {
-    Object* root = scene.CreateObject("Hair");
-    auto* hair = root->AddComponent<Hair>();
-    for (int i = 0; i < 4; ++i) {
-      Object* boy = Node(root, "Boy" + std::to_string(i));
-      boy->AddComponent<eng::MeshRenderer>();
-      hair->boyHair.push_back(boy);
-      Object* girl = Node(root, "Girl" + std::to_string(i));
-      girl->AddComponent<eng::MeshRenderer>();
-      hair->girlHair.push_back(girl);
-    }
-    hair->hairMaterials = colours;
-    return root;
-  });
-}
 
 eng::Animator* AddAnimator(Object* o, const char* controller) {
   auto* a = o->AddComponent<eng::Animator>();
@@ -187,162 +107,297 @@ eng::Animator* AddAnimator(Object* o, const char* controller) {
   return a;
 }
 
-// ---- The courtroom ---------------------------------------------------------------
-
-void BuildRoom(Object* courtroom) {
-  // Walls, bench, pews and doors come with the art; the node keeps their place.
-  Node(courtroom, "Room");
+// The templates share the scene's kit, so every suspect, face and hair part
+// draws from one set of meshes and materials however many are instantiated.
+void RegisterSuspectTemplates(eng::Resources& res, const KitPtr& kit) {
+  for (int n = kFirstSuspect; n <= kLastSuspect; ++n) {
+    const std::string name = "People" + std::to_string(n);
+    res.RegisterTemplate(name, [kit, name](eng::Scene& scene) -> Object* {
+      art::Body body = art::BuildSuspect(*kit, scene, name);
+      if (!body.root) return nullptr;
+      auto* person = body.root->AddComponent<Person>();
+      person->head = body.head;
+      person->isFemale = art::FindLook(name)->isFemale;
+      AddAnimator(body.root, kSuspectController);
+      return body.root;
+    });
+  }
 }
 
-void BuildMovers(Object* courtroom, World* world) {
-  Object* movers = Node(courtroom, "PeopleMovers");
+void RegisterFaceTemplate(eng::Resources& res, const KitPtr& kit) {
+  res.RegisterTemplate("Face", [kit](eng::Scene& scene) {
+    art::FaceParts parts = art::BuildFace(*kit, scene);
+    auto* face = parts.root->AddComponent<Face>();
+    face->happyFaces = parts.happyFaces;
+    face->happyGuiltyFaces = parts.happyGuiltyFaces;
+    face->sadFaces = parts.sadFaces;
+    face->angryFaces = parts.angryFaces;
+    face->basicFaces = parts.basicFaces;
+    face->basicFacesWoman = parts.basicFacesWoman;
+    return parts.root;
+  });
+}
+
+void RegisterHairTemplate(eng::Resources& res, const KitPtr& kit) {
+  res.RegisterTemplate("Hair", [kit](eng::Scene& scene) {
+    art::HairParts parts = art::BuildHair(*kit, scene);
+    auto* hair = parts.root->AddComponent<Hair>();
+    hair->boyHair = parts.boyHair;
+    hair->girlHair = parts.girlHair;
+    hair->hairMaterials = parts.hairMaterials;
+    return parts.root;
+  });
+}
+
+// ---- The courtroom ---------------------------------------------------------------
+
+void BuildMovers(Object* moversParent, World* world) {
   for (int i = 0; i < 5; ++i) {
-    Object* m = Node(movers, "Mover" + std::to_string(i), Vec3(-8.88f, -1.45f, -5.38f));
+    Object* m = Node(moversParent, "Mover" + std::to_string(i), Vec3(-8.88f, -1.45f, -5.38f));
     m->SetActive(false);
     world->peopleMovers.push_back(m);
   }
 }
 
-void BuildOfficer(Object* courtroom, World* world) {
-  Object* officer = Node(courtroom, "PoliceMan", Vec3(-2.39f, -1.57f, -3.61f), 2.f);
-  officer->transform.localEulerAngles = Vec3(0.f, 4.516f, 0.f);
-  Object* head = nullptr;
-  BuildBody(officer, &head);
-  AddAnimator(officer, kOfficerController);
-  officer->SetActive(false);  // off stage until the first line-up
-  world->policeMan = officer;
+// The gallery's first look, before any walk-in: a plain face and a hairstyle
+// picked by seat, so the title view shows dressed spectators. The walk-in
+// replaces both with random ones (CrowdWalker::SetDetails).
+void DressForTitle(CrowdWalker* walker, int seat) {
+  eng::Resources& res = eng::Ctx().resources;
+  Object* faceObj = res.Instantiate("Face");
+  Object* hairObj = res.Instantiate("Hair");
+  for (Object* part : {faceObj, hairObj}) {
+    part->SetParent(walker->head);
+    part->transform.localPosition = Vec3(0.f);
+    part->transform.localEulerAngles = Vec3(0.f);
+    part->transform.localScale = Vec3(1.f);
+  }
+  Face* face = faceObj->GetComponent<Face>();
+  Hair* hair = hairObj->GetComponent<Hair>();
+  const std::vector<Object*>& faces = walker->isFemale ? face->basicFacesWoman : face->basicFaces;
+  faces[seat % faces.size()]->SetActive(true);
+  const std::vector<Object*>& styles = walker->isFemale ? hair->girlHair : hair->boyHair;
+  Object* style = styles[(seat * 3 + 1) % styles.size()];
+  style->SetActive(true);
+  style->GetComponent<eng::MeshRenderer>()->material = hair->hairMaterials[(seat * 5 + 2) % hair->hairMaterials.size()];
+  walker->faceMain = face;
+  walker->hairMain = hair;
 }
 
-// Seats of the gallery: three pews on each side of the aisle, three places
-// each, all facing the bench (+X). The gallery's parent has no offset, so
-// world positions are the local places the walk-in uses.
-void BuildGallery(CrowdController* crowd) {
+// Spectators sit at the art's seats, facing the bench. Their parent has no
+// offset, rotation or scale: the walk-in uses world places as local ones.
+void BuildGallery(art::Kit& kit, eng::Scene& scene, CrowdController* crowd) {
   Object* gallery = crowd->object();
-  const float pewX[] = {-3.6f, -5.2f, -6.8f};
-  const float seatZ[] = {1.5f, 2.6f, 3.7f};
   int n = 0;
-  for (float x : pewX)
-    for (int side = -1; side <= 1; side += 2)
-      for (float z : seatZ) {
-        char name[24];
-        std::snprintf(name, sizeof name, "Spectator%02d", n);
-        Object* s = Node(gallery, name, Vec3(x, -1.58f, side * z), 2.f);
-        s->transform.localEulerAngles = Vec3(0.f, 90.f, 0.f);
-        Object* head = nullptr;
-        BuildBody(s, &head);
-        auto* walker = s->AddComponent<CrowdWalker>();
-        walker->isLeft = side < 0;  // the left door is at -Z
-        walker->isFemale = (n % 3) != 1;
-        walker->head = head;
-        crowd->crowd.push_back(AddAnimator(s, kSpectatorController));
-        ++n;
-      }
+  for (const art::SeatPlace& seat : art::SpectatorSeats()) {
+    art::Body body = art::BuildSpectator(kit, scene, static_cast<uint32_t>(n), seat.isFemale);
+    Object* s = body.root;
+    char name[24];
+    std::snprintf(name, sizeof name, "Spectator%02d", n);
+    s->name = name;
+    s->SetParent(gallery);
+    s->transform.localPosition = seat.position;
+    s->transform.localEulerAngles = Vec3(0.f, 90.f, 0.f);
+    s->transform.localScale = Vec3(art::kCharacterScale);
+    auto* walker = s->AddComponent<CrowdWalker>();
+    walker->isLeft = seat.isLeft;
+    walker->isFemale = seat.isFemale;
+    walker->head = body.head;
+    crowd->crowd.push_back(AddAnimator(s, kSpectatorController));
+    DressForTitle(walker, n);
+    ++n;
+  }
 }
 
-// The bench view: the camera sits at the rig's X + 0.71, 1.25 up. The hands
-// and the gavel stay at the bench, so the title view (10.5 units back) does
-// not show them.
-void BuildJudgeDesk(Object* rig, World* world) {
-  Object* hands = Node(rig, "HandsFrame", Vec3(-4.09f, -0.69f, -0.87f));
-  world->handGavel = Node(hands, "HandGavel", Vec3(3.501f, 1.292f, 1.317f));
-  world->handLeft = Node(hands, "HandLeft", Vec3(3.55f, 1.24f, 0.37f));
-  world->handRight = Node(hands, "HandRight", Vec3(3.55f, 1.24f, 1.07f));
-  for (Object* h : {world->handGavel, world->handLeft, world->handRight}) AddAnimator(h, kHandsController);
-  world->handGavel->transform.SetEulerAngles(Vec3(-76.223f, -184.188f, -61.739f));
-  world->handLeft->transform.SetEulerAngles(Vec3(21.183f, -58.114f, -245.5f));
-  world->handRight->transform.SetEulerAngles(Vec3(-23.797f, 57.975f, -258.789f));
+void BindCourtroom(const art::CourtroomArt& a, World* world) {
+  world->cameraMover = a.cameraMover;
+  world->handLeft = a.handLeft;
+  world->handRight = a.handRight;
+  world->handGavel = a.handGavel;
+  // The clips pose the fingers; rest rotations come from the art.
+  AddAnimator(a.handLeft, kHandsController)->Play("idle");
+  AddAnimator(a.handRight, kHandsController)->Play("idle");
+  AddAnimator(a.handGavel, kHandsController)->Play("GrabStickUp");
+  world->gavel = a.gavel;
 
-  Object* bench = Node(rig, "BenchTop", Vec3(-1.39f, -0.52f, 0.78f));
-  world->gavel = Node(bench, "Gavel", Vec3(0.75f, 0.874f, -0.08f));
-  Object* burst = Node(bench, "GavelExplode", Vec3(0.6f, 0.9f, -0.2f));
-  auto* p = burst->AddComponent<eng::ParticleBurst>();
-  p->count = 20;
-  p->lifetime = 0.6f;
-  p->speed = 2.f;
-  p->size = 0.05f;
-  p->gravity = -4.f;
-  world->gavelExplode = p;
-}
+  // Gold sparks off the sound block.
+  auto* burst = a.gavelBurst->AddComponent<eng::ParticleBurst>();
+  burst->count = 26;
+  burst->lifetime = 0.6f;
+  burst->speed = 2.2f;
+  burst->size = 0.06f;
+  burst->gravity = -6.f;
+  burst->colorA = Hex("FFD24A");
+  burst->colorB = Hex("FFF6D8");
+  burst->seed = 7;
+  world->gavelExplode = burst;
 
-eng::Camera* BuildCameraRig(eng::Scene& scene, World* world) {
-  Object* rig = scene.CreateObject("CameraRig");
-  rig->transform.localPosition = Vec3(3.f, 0.f, 0.f);
-  Object* mover = Node(rig, "CameraMover", Vec3(-9.79f, 0.f, 0.f));
-  world->cameraMover = mover;
-  Object* camObj = Node(mover, "MainCamera", Vec3(0.f, 1.25f, 0.f));
-  camObj->transform.localEulerAngles = Vec3(7.101f, -90.f, 0.f);
-  auto* cam = camObj->AddComponent<eng::Camera>();
-  cam->fieldOfView = 55.f;
-  cam->background = Hex("2E2A36");
-  BuildJudgeDesk(rig, world);
-  return cam;
-}
-
-void BuildLight(eng::Scene& scene) {
-  Object* sun = scene.CreateObject("Sun");
-  sun->transform.localEulerAngles = Vec3(50.f, -120.f, 0.f);
-  sun->AddComponent<eng::Light>();
+  AddAnimator(a.officer, kOfficerController);
+  world->policeMan = a.officer;  // inactive, at his entrance
+  BuildMovers(a.moversParent, world);
 }
 
 // ---- The HUD --------------------------------------------------------------------
+//
+// Chunky rounded shapes with a dark warm outline and a drop shadow, and
+// outlined text, so everything reads over the bright room. The canvas is
+// always 390 logical pixels wide and 693 (9:16) to 910 (9:21) tall: things
+// hang from the top, centre or bottom anchor and keep clear of the phone's
+// status bar (~50 px) and home bar (~35 px).
 
-constexpr float kUnitPx = 100.f;  // design units of the HUD frames, in pixels
+constexpr const char* kInk = "3A2618";    // outlines
+constexpr const char* kCream = "FFF8E7";  // cards and panels
+constexpr float kUnitPx = 100.f;          // design units of the HUD frames, in pixels
+
+eng::Text* Outlined(eng::Text* t, const char* color = kInk, float width = 3.f) {
+  t->outlineColor = Hex(color);
+  t->outlineWidth = width;
+  return t;
+}
+
+eng::Image* Framed(eng::Image* img, float outline = 4.f, float shadowPx = 5.f) {
+  img->outlineColor = Hex(kInk);
+  img->outlineWidth = outline;
+  if (shadowPx > 0.f) {
+    img->shadowColor = Hex("000000", 0.28f);
+    img->shadowOffset = shadowPx;
+  }
+  return img;
+}
+
+// A square turned 45 degrees: pointers, bubble tails and chevron strokes.
+eng::Image* AddTurned(Object* parent, const std::string& name, Vec2 pos, Vec2 size, float degrees,
+                      eng::Color color, eng::Shape shape = eng::Shape::RoundRect, float corner = 4.f) {
+  Object* o = Node(parent, name, Vec3(pos, 0.f));
+  o->transform.localEulerAngles = Vec3(0.f, 0.f, degrees);
+  return AddImage(o, size, color, shape, corner);
+}
+
+// A bold chevron, pointing left or right, of two rounded strokes.
+void AddChevron(Object* parent, Vec2 at, float armPx, float thickPx, bool left, eng::Color color) {
+  const float s = left ? -1.f : 1.f, h = armPx * 0.35355f;  // half the arm's reach along each axis
+  for (float up : {1.f, -1.f}) {
+    AddTurned(parent, up > 0 ? "ChevronUp" : "ChevronDown", at + Vec2(-s * h, up * h), Vec2(armPx, thickPx),
+              s * up * -45.f, color, eng::Shape::Pill);
+  }
+}
+
+ButtonCore* AddButton(Object* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& id,
+                      const std::string& label, const char* color, float fontSize) {
+  Object* o = Node(parent, name, Vec3(pos, 0.f));
+  Framed(AddImage(o, size, Hex(color), eng::Shape::Pill), 4.f, 6.f);
+  auto* b = o->AddComponent<ButtonCore>();
+  b->buttonID = id;
+  // A soft highlight along the top makes the pill read as a raised key.
+  AddImageNode(o, "Shine", Vec2(0.f, size.y * 0.2f), Vec2(size.x - size.y * 0.7f, size.y * 0.22f),
+               Hex("FFFFFF", 0.28f), eng::Shape::Pill);
+  Outlined(AddText(o, "Label", Vec2(0.f), label, fontSize, Hex("FFFFFF")), kInk, fontSize * 0.12f);
+  return b;
+}
 
 void BuildTouchLayer(Object* canvas, Core* core) {
   Object* o = canvas->AddChild("TouchLayer");
   o->AddComponent<eng::Anchor>()->anchor = Vec2(0.5f);
   auto* layer = o->AddComponent<TouchLayer>();
   layer->size = Vec2(4000.f);  // any screen, whatever its size
+  // The marker that follows the finger draws nothing: the thumb covers it on
+  // a phone, and the layer cannot hide it when the drag ends, so a visible
+  // one would be left lying where the last swipe stopped.
   Object* cursor = Node(o, "CursorDragger");
-  AddImage(cursor, Vec2(44.f), Hex("FFFFFF", 0.35f), eng::Shape::Circle);
   layer->cursorDragger = cursor;
   o->SetActive(false);  // a hearing turns it on
   core->touchLayer = layer;
 }
 
-void BuildTitleAndTopBar(Object* top, MainUI* ui) {
-  Object* logo = Node(top, "GameLogo", Vec3(0.f, -250.f, 0.f));
-  eng::Text* title = AddText(logo, "Title", Vec2(0.f), "GAVEL", 96.f, Hex("FFE962"));
-  title->outlineColor = Hex("5A2E0C");
-  title->outlineWidth = 6.f;
-  AddText(logo, "Tagline", Vec2(0.f, -70.f), "ORDER IN THE COURT!", 24.f, Hex("FFFFFF"));
+// The title's logo hangs over the ceiling of the intro view.
+void BuildLogo(Object* top, MainUI* ui) {
+  Object* logo = Node(top, "GameLogo", Vec3(0.f, -236.f, 0.f));
+  // A wooden sign behind the word. The word is the logo's first Text (tests
+  // and tools look for it), so it has no dark copy drawn before it.
+  Framed(AddImageNode(logo, "Sign", Vec2(0.f, -4.f), Vec2(330.f, 132.f), Hex("B8743C"), eng::Shape::RoundRect, 30.f),
+         5.f, 8.f);
+  AddImageNode(logo, "SignInset", Vec2(0.f, -4.f), Vec2(306.f, 108.f), Hex("CB8748"), eng::Shape::RoundRect, 20.f);
+  for (float x : {-140.f, 140.f}) {
+    eng::Image* nail = AddImageNode(logo, "Nail", Vec2(x, 44.f), Vec2(12.f), Hex("F2C14E"), eng::Shape::Circle);
+    nail->outlineColor = Hex(kInk);
+    nail->outlineWidth = 2.f;
+  }
+  Outlined(AddText(logo, "Title", Vec2(0.f, 2.f), "GAVEL", 96.f, Hex("FFE962")), kInk, 10.f);
+  Framed(AddImageNode(logo, "Ribbon", Vec2(0.f, -84.f), Vec2(270.f, 42.f), Hex("D95046"), eng::Shape::Pill), 4.f, 4.f);
+  Outlined(AddText(logo, "Tagline", Vec2(0.f, -84.f), "ORDER IN THE COURT!", 22.f, Hex("FFFFFF")), kInk, 3.f);
   ui->gameLogo = logo;
+}
 
-  Object* symbol = Node(top, "CourtSymbol", Vec3(-160.f, -62.f, 0.f));
-  eng::Image* disc = AddImage(symbol, Vec2(52.f), Hex("F2C94C"), eng::Shape::Circle);
-  disc->outlineColor = Hex("8A5A14");
-  disc->outlineWidth = 4.f;
+// The court's badge: gold scales on a blue disc.
+void BuildCourtSymbol(Object* top, MainUI* ui) {
+  Object* symbol = Node(top, "CourtSymbol", Vec3(-161.f, -75.f, 0.f));
+  eng::Image* disc = Framed(AddImage(symbol, Vec2(50.f), Hex("2C5AA0"), eng::Shape::Circle), 4.f, 4.f);
+  disc->outlineColor = Hex("F2C14E");
+  const eng::Color gold = Hex("F2C14E");
+  AddImageNode(symbol, "Post", Vec2(0.f, -2.f), Vec2(4.f, 26.f), gold, eng::Shape::Rect);
+  AddImageNode(symbol, "Foot", Vec2(0.f, -15.f), Vec2(16.f, 4.f), gold, eng::Shape::Pill);
+  AddImageNode(symbol, "Beam", Vec2(0.f, 9.f), Vec2(30.f, 4.f), gold, eng::Shape::Pill);
+  AddImageNode(symbol, "Knob", Vec2(0.f, 12.f), Vec2(7.f), gold, eng::Shape::Circle);
+  for (float x : {-12.f, 12.f}) {
+    AddImageNode(symbol, "Cord", Vec2(x, 3.f), Vec2(2.f, 11.f), gold, eng::Shape::Rect);
+    AddImageNode(symbol, "Pan", Vec2(x, -3.f), Vec2(14.f, 6.f), gold, eng::Shape::Pill);
+  }
   ui->courtSymbol = symbol;
+}
 
-  Object* barFrame = Node(top, "LevelBarFrame", Vec3(0.f), kUnitPx);
-  Object* bar = Node(barFrame, "LevelBar", Vec3(0.f, 0.24f, 0.f));
-  Object* barContent = PixelContent(bar, kUnitPx);
-  AddImage(barContent, Vec2(240.f, 50.f), Hex("FFFFFF"), eng::Shape::Pill)->shadowOffset = 4.f;
-  ui->levelTxt = AddText(barContent, "LevelTxt", Vec2(0.f), "", 28.f, Hex("2E2A36"));
+void BuildLevelBar(Object* top, MainUI* ui) {
+  // 0.24 units (hidden above the edge) to -0.626 (just below the status bar).
+  constexpr float kBarUnitPx = 120.f;
+  Object* frame = Node(top, "LevelBarFrame", Vec3(0.f), kBarUnitPx);
+  Object* bar = Node(frame, "LevelBar", Vec3(0.f, 0.24f, 0.f));
+  Object* content = PixelContent(bar, kBarUnitPx);
+  // A little right of the middle, clear of the court's badge on the left.
+  Object* plate = Node(content, "Plate", Vec3(14.f, 0.f, 0.f));
+  Framed(AddImage(plate, Vec2(264.f, 52.f), Hex(kCream), eng::Shape::Pill), 4.f, 5.f);
+  Framed(AddImageNode(plate, "Tag", Vec2(-106.f, 0.f), Vec2(40.f), Hex("D95046"), eng::Shape::Circle), 3.f, 0.f);
+  Outlined(AddText(plate, "TagMark", Vec2(-106.f, 1.f), "!", 28.f, Hex("FFFFFF")), kInk, 2.f);
+  ui->levelTxt = AddText(plate, "LevelTxt", Vec2(18.f, 0.f), "", 24.f, Hex(kInk));
   bar->SetActive(false);
   ui->levelBar = bar;
+}
 
-  Object* dots = Node(top, "Dots", Vec3(0.f, -122.f, 0.f));
-  AddImageNode(dots, "DotLine", Vec2(0.f), Vec2(200.f, 8.f), Hex("000000", 0.35f), eng::Shape::Rect);
-  ui->dotFillLine =
-      AddImageNode(dots, "DotFillLine", Vec2(0.f), Vec2(200.f, 8.f), Hex("FFFFFF"), eng::Shape::Rect);
+void BuildDots(Object* top, MainUI* ui) {
+  Object* dots = Node(top, "Dots", Vec3(0.f, -136.f, 0.f));
+  // No backing: on short screens the row crosses the top of the suspect's head.
+  eng::Image* line = AddImageNode(dots, "DotLine", Vec2(0.f), Vec2(206.f, 14.f), Hex("2A1A10", 0.55f), eng::Shape::Pill);
+  line->outlineColor = Hex("FFFFFF", 0.8f);
+  line->outlineWidth = 2.f;
+  ui->dotFillLine = AddImageNode(dots, "DotFillLine", Vec2(0.f), Vec2(200.f, 8.f), Hex("FFFFFF"), eng::Shape::Rect);
   for (int i = 0; i < 5; ++i) {
-    eng::Image* dot = AddImageNode(dots, "Dot" + std::to_string(i), Vec2(-100.f + 50.f * i, 0.f), Vec2(26.f),
+    eng::Image* dot = AddImageNode(dots, "Dot" + std::to_string(i), Vec2(-100.f + 50.f * i, 0.f), Vec2(30.f),
                                    Hex("FFBD00"), eng::Shape::Circle);
     dot->outlineColor = Hex("FFFFFF");
-    dot->outlineWidth = 3.f;
+    dot->outlineWidth = 4.f;
+    dot->shadowColor = Hex("000000", 0.3f);
+    dot->shadowOffset = 3.f;
     ui->dots.push_back(dot);
   }
 }
 
-void BuildSpeechBubble(Object* centre, MainUI* ui) {
-  Object* frame = Node(centre, "SpeechFrame", Vec3(0.f), kUnitPx);
-  Object* bubble = Node(frame, "SpeechBubble", Vec3(0.85f, -0.9f, 0.f), 0.f);
+void BuildSpeechBubble(Object* bottom, MainUI* ui) {
+  // Low on the right, under the right hand's rest and clear of the gestures,
+  // the strike and the evidence button; the tail points down at the judge.
+  Object* frame = Node(bottom, "SpeechFrame", Vec3(0.f), kUnitPx);
+  Object* bubble = Node(frame, "SpeechBubble", Vec3(0.92f, 1.02f, 0.f), 0.f);
   Object* content = PixelContent(bubble, kUnitPx * 0.2f);
-  AddImage(content, Vec2(170.f, 70.f), Hex("FFFFFF"), eng::Shape::Pill)->shadowOffset = 4.f;
-  ui->speechTxt = AddText(content, "SpeechTxt", Vec2(0.f), "", 36.f, Hex("FFFFFF"));
-  ui->speechTxt->outlineColor = Hex("2E2A36");
-  ui->speechTxt->outlineWidth = 4.f;
+  const eng::Color fill = Hex("2E2A36"), edge = Hex("FFFFFF");
+  // Children draw in order: the tail, then the body over the tail's top half.
+  eng::Image* tail = AddTurned(content, "Tail", Vec2(40.f, -34.f), Vec2(30.f), 45.f, fill);
+  tail->outlineColor = edge;
+  tail->outlineWidth = 4.f;
+  eng::Image* body = AddImageNode(content, "Body", Vec2(0.f), Vec2(170.f, 78.f), fill, eng::Shape::Pill);
+  body->outlineColor = edge;
+  body->outlineWidth = 4.f;
+  body->shadowColor = Hex("000000", 0.3f);
+  body->shadowOffset = 6.f;
+  // Covers the body's outline where the tail leaves it.
+  AddImageNode(content, "TailJoin", Vec2(40.f, -38.f), Vec2(16.f, 8.f), fill, eng::Shape::Rect);
+  ui->speechTxt = Outlined(AddText(content, "SpeechTxt", Vec2(0.f, 1.f), "", 40.f, Hex("FFFFFF")), "14121A", 4.f);
   ui->speechBubble = bubble;
 }
 
@@ -351,11 +406,14 @@ void BuildDayCounter(Object* centre, MainUI* ui) {
   Object* frame = Node(centre, "DayCountFrame", Vec3(0.f, 453.f, 0.f), kUnitPx);
   Object* card = Node(frame, "DayCount", Vec3(0.f, -2.201f, 0.f), 0.f);
   Object* content = PixelContent(card, kUnitPx * 0.2f);
-  eng::Image* bg = AddImage(content, Vec2(300.f, 130.f), Hex("FFFFFF"));
-  bg->shadowColor = Hex("000000", 0.3f);
-  bg->shadowOffset = 6.f;
-  ui->dayCountDayTxt = AddText(content, "DayCountDayTxt", Vec2(0.f, 32.f), "CRIME", 26.f, Hex("898989"));
-  ui->dayCountCrimeTxt = AddText(content, "DayCountCrimeTxt", Vec2(0.f, -16.f), "", 40.f, Hex("D95046"));
+  Framed(AddImage(content, Vec2(330.f, 150.f), Hex(kCream), eng::Shape::RoundRect, 28.f), 5.f, 8.f);
+  // A red tab carries the heading above the crime.
+  Framed(AddImageNode(content, "Tab", Vec2(0.f, 66.f), Vec2(150.f, 44.f), Hex("D95046"), eng::Shape::Pill), 4.f, 0.f);
+  ui->dayCountDayTxt =
+      Outlined(AddText(content, "DayCountDayTxt", Vec2(0.f, 66.f), "CRIME", 26.f, Hex("FFFFFF")), kInk, 3.f);
+  ui->dayCountCrimeTxt =
+      Outlined(AddText(content, "DayCountCrimeTxt", Vec2(0.f, -10.f), "", 40.f, Hex("D95046")), "B23A31", 1.5f);
+  AddImageNode(content, "Rule", Vec2(0.f, -48.f), Vec2(200.f, 4.f), Hex("E8D9B8"), eng::Shape::Pill);
   ui->dayCount = card;
 }
 
@@ -363,40 +421,51 @@ void BuildGradeStamp(Object* centre, MainUI* ui) {
   constexpr float kStampUnitPx = kUnitPx * 0.8f;  // at its resting scale
   Object* frame = Node(centre, "StampFrame", Vec3(0.f), kUnitPx);
   Object* stamp = Node(frame, "LevelResult", Vec3(0.f, 0.4f, 0.f), 0.f);
-  Object* face = Node(stamp, "StampFace", Vec3(0.f), 1.f / kStampUnitPx);
-  eng::Image* disc = AddImage(face, Vec2(210.f), Hex("D95046"), eng::Shape::Circle);
-  disc->outlineColor = Hex("FFFFFF");
-  disc->outlineWidth = 8.f;
-  // The letter sits directly on the stamp: its X is set in stamp units.
-  Object* letter = Node(stamp, "LevelResultTxt", Vec3(0.02f, 0.f, 0.f), 1.f / kStampUnitPx);
-  auto* txt = letter->AddComponent<eng::Text>();
-  txt->fontSize = 140.f;
-  txt->color = Hex("FFFFFF");
-  ui->levelResultTxt = txt;
+  // The burst comes first so its confetti flies out from behind the stamp.
   Object* burst = Node(stamp, "LevelResultParticle", Vec3(0.f), 1.f / kStampUnitPx);
   auto* p = burst->AddComponent<eng::ParticleBurst>();
-  p->count = 30;
-  p->lifetime = 0.8f;
-  p->speed = 420.f;
-  p->size = 16.f;
-  p->gravity = -700.f;
+  p->count = 36;
+  p->lifetime = 0.9f;
+  p->speed = 520.f;
+  p->size = 18.f;
+  p->gravity = -800.f;
+  p->colorA = Hex("FFE962");
+  p->colorB = Hex("FF7462");
+  p->seed = 11;
   ui->levelResultParticle = p;
+  // A rubber stamp: a red disc with a ring and its word round the top.
+  Object* face = Node(stamp, "StampFace", Vec3(0.f), 1.f / kStampUnitPx);
+  Framed(AddImage(face, Vec2(220.f), Hex("D95046"), eng::Shape::Circle), 6.f, 8.f);
+  eng::Image* ring = AddImageNode(face, "Ring", Vec2(0.f), Vec2(188.f), Hex("D95046"), eng::Shape::Circle);
+  ring->outlineColor = Hex("FFFFFF");
+  ring->outlineWidth = 5.f;
+  Outlined(AddText(face, "Word", Vec2(0.f, 62.f), "GRADE", 24.f, Hex("FFFFFF")), kInk, 2.f);
+  // The letter sits directly on the stamp: its X is set in stamp units.
+  Object* letter = Node(stamp, "LevelResultTxt", Vec3(0.02f, -0.1f, 0.f), 1.f / kStampUnitPx);
+  auto* txt = letter->AddComponent<eng::Text>();
+  txt->fontSize = 120.f;
+  txt->color = Hex("FFFFFF");
+  Outlined(txt, kInk, 8.f);
+  ui->levelResultTxt = txt;
   stamp->SetActive(false);
   ui->levelResult = stamp;
 }
 
 void BuildHints(Object* centre, MainUI* ui) {
   // The hints drift between X 0.261 and 0.666 at Y -3.982: at 225 px per
-  // unit that is 59..150 px out from the middle, 60 px below the centre.
+  // unit that is 59..150 px out from the middle, 60 px below the centre,
+  // beside the suspect's knees.
   constexpr float kHintUnitPx = 225.f;
   Object* tips = Node(centre, "GuiltyTips", Vec3(0.f, 836.f, 0.f), kHintUnitPx);
   for (bool left : {true, false}) {
     Object* hint = Node(tips, left ? "TipLeft" : "TipRight", Vec3(left ? -0.261f : 0.261f, -3.982f, -3.990001f), 0.f);
     hint->AddComponent<TipAnimator>()->isLeft = left;
     Object* content = PixelContent(hint, kHintUnitPx * 0.2f);
-    AddImage(content, Vec2(84.f), Hex("FFFFFF", 0.85f), eng::Shape::Circle);
-    AddText(content, "Arrow", Vec2(0.f, 2.f), left ? "<" : ">", 54.f, Hex(left ? "E22337" : "6DE223"));
-    AddText(content, "Label", Vec2(0.f, -64.f), left ? "GUILTY" : "NOT GUILTY", 22.f, Hex("FFFFFF"));
+    const char* tone = left ? "E22337" : "3FAE1A";
+    Framed(AddImage(content, Vec2(76.f), Hex(tone), eng::Shape::Circle), 4.f, 5.f);
+    AddChevron(content, Vec2(left ? -4.f : 4.f, 0.f), 34.f, 11.f, left, Hex("FFFFFF"));
+    Outlined(AddText(content, "Label", Vec2(0.f, -58.f), left ? "GUILTY" : "NOT GUILTY", 22.f, Hex("FFFFFF")), tone,
+             3.f);
   }
   tips->SetActive(false);
   ui->guiltyTips = tips;
@@ -405,20 +474,23 @@ void BuildHints(Object* centre, MainUI* ui) {
 void BuildResultOverlay(Object* centre, Core* core) {
   Object* o = Node(centre, "ResultOverlay");
   auto* overlay = o->AddComponent<ResultOverlay>();
-  overlay->fadeLeft = AddImageNode(o, "FadeLeft", Vec2(-150.f, 0.f), Vec2(120.f, 2000.f), Hex("D95046", 0.f),
-                                   eng::Shape::Rect);
-  overlay->fadeRight = AddImageNode(o, "FadeRight", Vec2(150.f, 0.f), Vec2(120.f, 2000.f), Hex("D95046", 0.f),
-                                    eng::Shape::Rect);
-  Object* label = Node(o, "ResultTxt", Vec3(0.f, 225.f, 0.f), 0.f);  // above the grade stamp
-  eng::Text* oops = AddText(label, "Oops", Vec2(0.f), "OOPS!", 76.f, Hex("E22337"));
-  oops->outlineColor = Hex("FFFFFF");
-  oops->outlineWidth = 6.f;
-  eng::Text* nice = AddText(label, "Nice", Vec2(0.f), "NICE!", 76.f, Hex("6DE223"));
-  nice->outlineColor = Hex("FFFFFF");
-  nice->outlineWidth = 6.f;
-  nice->object()->SetActive(false);
-  overlay->oops = oops->object();
-  overlay->nice = nice->object();
+  // Rounded bands along both edges of the screen (390 px wide on every
+  // aspect), tall enough for the tallest one.
+  overlay->fadeLeft = AddImageNode(o, "FadeLeft", Vec2(-195.f, 0.f), Vec2(150.f, 1100.f), Hex("D95046", 0.f),
+                                   eng::Shape::Pill);
+  overlay->fadeRight = AddImageNode(o, "FadeRight", Vec2(195.f, 0.f), Vec2(150.f, 1100.f), Hex("D95046", 0.f),
+                                    eng::Shape::Pill);
+  Object* label = Node(o, "ResultTxt", Vec3(0.f, 215.f, 0.f), 0.f);  // above the grade stamp
+  // Each word is a dark copy dropped below, then the word itself on top.
+  auto word = [label](const char* name, const char* text, const char* color) {
+    Object* w = Node(label, name);
+    Outlined(AddText(w, "Shadow", Vec2(0.f, -7.f), text, 80.f, Hex(kInk)), kInk, 10.f);
+    Outlined(AddText(w, "Face", Vec2(0.f), text, 80.f, Hex(color)), "FFFFFF", 9.f);
+    return w;
+  };
+  overlay->oops = word("Oops", "OOPS!", "E22337");
+  overlay->nice = word("Nice", "NICE!", "6DE223");
+  overlay->nice->SetActive(false);
   overlay->resultTxt = label;
   o->SetActive(false);
   core->resultOverlay = overlay;
@@ -434,16 +506,17 @@ Object* ScaledButton(Object* frame, const std::string& name, Vec2 posUnits, floa
 
 void BuildButtons(Object* bottom, MainUI* ui) {
   Object* frame = Node(bottom, "ButtonFrame", Vec3(0.f), kUnitPx);
-  ui->playBtn = ScaledButton(frame, "PlayBtn", Vec2(0.f, 2.2f), 0.8f, Vec2(230.f, 84.f), "playGame", "PLAY",
-                             "FFBD00", 46.f);
-  ui->evidenceBtn = ScaledButton(frame, "EvidenceBtn", Vec2(-1.1f, 0.8f), 0.2f, Vec2(150.f, 56.f), "evidence",
+  // The title's play button pulses between 0.8 and 0.9: laid out at 0.8.
+  ui->playBtn = ScaledButton(frame, "PlayBtn", Vec2(0.f, 2.3f), 0.8f, Vec2(236.f, 92.f), "playGame", "PLAY",
+                             "3FAE1A", 50.f);
+  ui->evidenceBtn = ScaledButton(frame, "EvidenceBtn", Vec2(-1.04f, 0.9f), 0.2f, Vec2(168.f, 62.f), "evidence",
                                  "EVIDENCE", "3A7BD5", 24.f);
-  ui->convoBtn = ScaledButton(frame, "ConvoBtn", Vec2(1.1f, 0.8f), 0.2f, Vec2(150.f, 56.f), "convo",
+  ui->convoBtn = ScaledButton(frame, "ConvoBtn", Vec2(1.08f, 0.86f), 0.2f, Vec2(168.f, 62.f), "convo",
                               "CALL IN", "8E5BD6", 24.f);
-  ui->guiltyBtn = ScaledButton(frame, "GuiltyBtn", Vec2(-1.f, 1.7f), 0.24f, Vec2(150.f, 60.f), "guilty",
+  ui->guiltyBtn = ScaledButton(frame, "GuiltyBtn", Vec2(-1.f, 1.7f), 0.24f, Vec2(160.f, 64.f), "guilty",
                                "GUILTY", "E22337", 26.f);
-  ui->innocentBtn = ScaledButton(frame, "InnocentBtn", Vec2(1.f, 1.7f), 0.24f, Vec2(150.f, 60.f), "notGuilty",
-                                 "NOT GUILTY", "6DE223", 22.f);
+  ui->innocentBtn = ScaledButton(frame, "InnocentBtn", Vec2(1.f, 1.7f), 0.24f, Vec2(160.f, 64.f), "notGuilty",
+                                 "NOT GUILTY", "3FAE1A", 22.f);
   for (Object* b : {ui->evidenceBtn, ui->convoBtn, ui->guiltyBtn, ui->innocentBtn}) {
     b->transform.localScale = Vec3(0.f);
     b->SetActive(false);
@@ -458,56 +531,80 @@ void BuildEvidencePanel(Object* bottom, MainUI* ui) {
   Object* frame = Node(bottom, "EvidenceFrame", Vec3(0.f, 2311.3f, 0.f), kPanelUnitPx);
   Object* panel = Node(frame, "Evidence", Vec3(0.f, -5.27f, 0.f));
   Object* content = PixelContent(panel, kPanelUnitPx);
-  eng::Image* bg = AddImage(content, Vec2(340.f, 360.f), Hex("FFF8E7"), eng::Shape::RoundRect, 24.f);
+  // A case folder: its tab, the folder, and a sheet of paper in it.
+  Framed(AddImageNode(content, "FolderTab", Vec2(-92.f, 170.f), Vec2(140.f, 50.f), Hex("E0A458"),
+                      eng::Shape::RoundRect, 16.f), 4.f, 0.f);
+  eng::Image* bg = Framed(AddImageNode(content, "Folder", Vec2(0.f), Vec2(350.f, 360.f), Hex("E0A458"),
+                                       eng::Shape::RoundRect, 26.f), 5.f, 8.f);
   bg->raycastTarget = true;  // the open panel is a surface: nothing under it takes the tap
-  bg->outlineColor = Hex("8A5A14");
-  bg->outlineWidth = 4.f;
-  bg->shadowColor = Hex("000000", 0.3f);
-  bg->shadowOffset = 6.f;
-  AddText(content, "Heading", Vec2(0.f, 138.f), "EVIDENCE", 36.f, Hex("8A5A14"));
-  AddText(content, "Lead", Vec2(0.f, 96.f), "The culprit has:", 22.f, Hex("545454"));
+  eng::Image* sheet = AddImageNode(content, "Sheet", Vec2(0.f, 6.f), Vec2(314.f, 300.f), Hex(kCream),
+                                   eng::Shape::RoundRect, 16.f);
+  sheet->outlineColor = Hex("C98A3E");
+  sheet->outlineWidth = 3.f;
+  Outlined(AddText(content, "Heading", Vec2(-92.f, 172.f), "EVIDENCE", 22.f, Hex("FFFFFF")), kInk, 3.f);
+  AddText(content, "Lead", Vec2(0.f, 124.f), "The culprit has:", 24.f, Hex("8A5A14"));
+  AddImageNode(content, "Rule", Vec2(0.f, 100.f), Vec2(250.f, 4.f), Hex("E8D9B8"), eng::Shape::Pill);
   for (int i = 0; i < 3; ++i)
     ui->evidenceTxt.push_back(
-        AddText(content, "EvidenceTxt" + std::to_string(i), Vec2(0.f, 50.f - 42.f * i), "", 30.f, Hex("2E2A36")));
-  AddButton(content, "ExitEvidence", Vec2(0.f, -122.f), Vec2(210.f, 64.f), "exitEvidence", "GOT IT", "3A7BD5",
-            30.f);
+        AddText(content, "EvidenceTxt" + std::to_string(i), Vec2(0.f, 64.f - 44.f * i), "", 28.f, Hex("2E2A36")));
+  AddButton(content, "ExitEvidence", Vec2(0.f, -118.f), Vec2(220.f, 70.f), "exitEvidence", "GOT IT", "3A7BD5",
+            32.f);
   ui->evidence = panel;
 }
 
+// The first-hearing lesson: two swipe cards and the OK button.
 void BuildTutorial(Object* popups, Core* core) {
-  Object* panel = Node(popups, "Tutorial");
+  Object* panel = Node(popups, "Tutorial", Vec3(0.f, -20.f, 0.f));
   panel->AddComponent<TutorialPopup>();
-  eng::Image* bg = AddImage(panel, Vec2(330.f, 300.f), Hex("FFFFFF"), eng::Shape::RoundRect, 24.f);
+  eng::Image* bg = Framed(AddImage(panel, Vec2(340.f, 380.f), Hex(kCream), eng::Shape::RoundRect, 30.f), 5.f, 8.f);
   bg->raycastTarget = true;
-  bg->shadowColor = Hex("000000", 0.35f);
-  bg->shadowOffset = 6.f;
-  AddText(panel, "Heading", Vec2(0.f, 112.f), "HOW TO JUDGE", 32.f, Hex("2E2A36"));
-  AddText(panel, "Left", Vec2(0.f, 52.f), "Swipe LEFT: GUILTY", 26.f, Hex("E22337"));
-  AddText(panel, "Right", Vec2(0.f, 12.f), "Swipe RIGHT: NOT GUILTY", 26.f, Hex("3E9E14"));
-  AddText(panel, "Clue", Vec2(0.f, -32.f), "Check the evidence first!", 20.f, Hex("545454"));
-  AddButton(panel, "OkTutorial", Vec2(0.f, -102.f), Vec2(160.f, 60.f), "okTutorial", "OK", "FFBD00", 32.f);
+  Framed(AddImageNode(panel, "Banner", Vec2(0.f, 190.f), Vec2(260.f, 56.f), Hex("FFBD00"), eng::Shape::Pill), 4.f, 4.f);
+  Outlined(AddText(panel, "Heading", Vec2(0.f, 190.f), "HOW TO JUDGE", 30.f, Hex("FFFFFF")), kInk, 3.5f);
+  AddText(panel, "Swipe", Vec2(0.f, 128.f), "Swipe the suspect:", 24.f, Hex("545454"));
+  struct Side {
+    float x;
+    bool left;
+    const char* tone;
+    const char* word;
+    const char* way;
+  };
+  for (const Side& side : {Side{-80.f, true, "E22337", "GUILTY", "LEFT"}, Side{80.f, false, "3FAE1A", "NOT\nGUILTY", "RIGHT"}}) {
+    Object* card = Node(panel, side.left ? "LeftCard" : "RightCard", Vec3(side.x, 30.f, 0.f));
+    Framed(AddImage(card, Vec2(144.f, 150.f), Hex(side.tone), eng::Shape::RoundRect, 22.f), 4.f, 5.f);
+    AddChevron(card, Vec2(side.left ? -4.f : 4.f, 34.f), 34.f, 11.f, side.left, Hex("FFFFFF"));
+    Outlined(AddText(card, "Way", Vec2(0.f, -6.f), side.way, 22.f, Hex("FFFFFF")), kInk, 2.5f);
+    Outlined(AddText(card, "Word", Vec2(0.f, side.left ? -44.f : -50.f), side.word, side.left ? 24.f : 20.f,
+                     Hex("FFFFFF")), kInk, 2.5f);
+  }
+  AddText(panel, "Clue", Vec2(0.f, -72.f), "Check the evidence first!", 20.f, Hex("8A5A14"));
+  AddButton(panel, "OkTutorial", Vec2(0.f, -134.f), Vec2(170.f, 66.f), "okTutorial", "OK", "FFBD00", 36.f);
   panel->SetActive(false);
   core->tutorialPopup = panel;
 }
 
 DayEntry* BuildResultRow(Object* rows, int i) {
   constexpr float kRowUnitPx = 1200.f * 0.24f;  // row units at the resting scale
-  Object* row = Node(rows, "Day" + std::to_string(i + 1), Vec3(0.f, (2.5f - i) * 80.f / 1200.f, 0.f), 0.f);
+  Object* row = Node(rows, "Day" + std::to_string(i + 1), Vec3(0.f, (2.5f - i) * 68.f / 1200.f, 0.f), 0.f);
   auto* entry = row->AddComponent<DayEntry>();
   Object* content = PixelContent(row, kRowUnitPx);
-  entry->barBkgd = AddImageNode(content, "BarBkgd", Vec2(0.f), Vec2(340.f, 62.f), Hex("898989"), eng::Shape::Pill);
-  entry->barBkgdCircle =
-      AddImageNode(content, "BarBkgdCircle", Vec2(138.f, 0.f), Vec2(74.f), Hex("898989"), eng::Shape::Circle);
+  // The marker of the last graded day, a diamond pointing at its row.
+  entry->arrow = AddTurned(content, "Arrow", Vec2(-170.f, 0.f), Vec2(20.f), 45.f, Hex("F86B53"));
+  entry->arrow->outlineColor = Hex("FFFFFF");
+  entry->arrow->outlineWidth = 3.f;
+  entry->barBkgd = Framed(AddImageNode(content, "BarBkgd", Vec2(-4.f, 0.f), Vec2(306.f, 58.f), Hex("898989"),
+                                       eng::Shape::Pill), 4.f, 5.f);
+  entry->barBkgdCircle = Framed(AddImageNode(content, "BarBkgdCircle", Vec2(138.f, 0.f), Vec2(70.f), Hex("898989"),
+                                             eng::Shape::Circle), 4.f, 0.f);
   entry->gradeColor =
-      AddImageNode(content, "GradeColor", Vec2(138.f, 0.f), Vec2(56.f), Hex("545454"), eng::Shape::Circle);
-  entry->dayTxt = AddText(content, "DayTxt", Vec2(-150.f, 13.f), "", 18.f, Hex("545454"), eng::Align::Left);
-  entry->crimeTxt = AddText(content, "CrimeTxt", Vec2(-150.f, -11.f), "", 26.f, Hex("F8F8F8"), eng::Align::Left);
-  entry->arrow = AddImageNode(content, "Arrow", Vec2(-182.f, 0.f), Vec2(18.f), Hex("F86B53"), eng::Shape::Circle);
+      AddImageNode(content, "GradeColor", Vec2(138.f, 0.f), Vec2(54.f), Hex("545454"), eng::Shape::Circle);
+  entry->dayTxt = AddText(content, "DayTxt", Vec2(-136.f, 13.f), "", 17.f, Hex("3A2618", 0.8f), eng::Align::Left);
+  entry->crimeTxt = AddText(content, "CrimeTxt", Vec2(-136.f, -10.f), "", 25.f, Hex("F8F8F8"), eng::Align::Left);
   // The letter sits directly on the row: its X is set in row units.
   Object* letter = Node(row, "GradeTxt", Vec3(0.479f, 0.f, 0.f), 1.f / kRowUnitPx);
   auto* txt = letter->AddComponent<eng::Text>();
   txt->fontSize = 38.f;
   txt->color = Hex("FFFFFF");
+  Outlined(txt, kInk, 3.f);
   entry->gradeTxt = txt;
   return entry;
 }
@@ -515,14 +612,17 @@ DayEntry* BuildResultRow(Object* rows, int i) {
 void BuildResultsScreen(Object* popups, Core* core) {
   Object* screen = Node(popups, "ResultsScreen");
   auto* complete = screen->AddComponent<RoundComplete>();
-  AddImage(screen, Vec2(4000.f), Hex("1B1822", 0.7f), eng::Shape::Rect)->raycastTarget = true;
-  AddText(screen, "Heading", Vec2(0.f, 262.f), "CASE FILES", 46.f, Hex("FFE962"));
+  AddImage(screen, Vec2(4000.f), Hex("1B1822", 0.72f), eng::Shape::Rect)->raycastTarget = true;
+  Object* heading = Node(screen, "Heading", Vec3(0.f, 264.f, 0.f));
+  Framed(AddImage(heading, Vec2(260.f, 62.f), Hex("D95046"), eng::Shape::Pill), 4.f, 6.f);
+  Outlined(AddText(heading, "Text", Vec2(0.f), "CASE FILES", 38.f, Hex("FFE962")), kInk, 4.f);
   constexpr float kRowsUnitPx = 1200.f;
-  Object* rows = Node(screen, "Rows", Vec3(0.f, 10.f, 0.f), kRowsUnitPx);
+  // Shifted right a little: the grade badges stand out past the bars' right end.
+  Object* rows = Node(screen, "Rows", Vec3(4.f, 12.f, 0.f), kRowsUnitPx);
   for (int i = 0; i < 6; ++i) complete->dayEntries.push_back(BuildResultRow(rows, i));
-  Object* next = Node(rows, "NextBtn", Vec3(0.f, -310.f / kRowsUnitPx, 0.f), 0.3f);
-  AddButton(PixelContent(next, kRowsUnitPx * 0.3f), "Button", Vec2(0.f), Vec2(220.f, 76.f), "next", "NEXT DAY",
-            "FFBD00", 36.f);
+  Object* next = Node(rows, "NextBtn", Vec3(-4.f / kRowsUnitPx, -272.f / kRowsUnitPx, 0.f), 0.3f);
+  AddButton(PixelContent(next, kRowsUnitPx * 0.3f), "Button", Vec2(0.f), Vec2(236.f, 80.f), "next", "NEXT DAY",
+            "3FAE1A", 36.f);
   next->SetActive(false);
   complete->playBtn = next;
   screen->SetActive(false);
@@ -538,15 +638,18 @@ void BuildHud(eng::Scene& scene, Core* core) {
   // Drawing order is hit-test order: the touch layer lies under everything.
   BuildTouchLayer(canvas, core);
   Object* top = AddAnchor(canvas, "Top", Vec2(0.5f, 1.f));
-  BuildTitleAndTopBar(top, ui);
+  BuildLogo(top, ui);
+  BuildCourtSymbol(top, ui);
+  BuildLevelBar(top, ui);
+  BuildDots(top, ui);
   Object* centre = AddAnchor(canvas, "Centre", Vec2(0.5f, 0.5f));
   BuildHints(centre, ui);
   BuildDayCounter(centre, ui);
-  BuildSpeechBubble(centre, ui);
   BuildGradeStamp(centre, ui);
   BuildResultOverlay(centre, core);
   Object* bottom = AddAnchor(canvas, "Bottom", Vec2(0.5f, 0.f));
   BuildButtons(bottom, ui);
+  BuildSpeechBubble(bottom, ui);
   BuildEvidencePanel(bottom, ui);
   Object* popups = AddAnchor(canvas, "Popups", Vec2(0.5f, 0.5f));
   BuildTutorial(popups, core);
@@ -558,48 +661,39 @@ void BuildHud(eng::Scene& scene, Core* core) {
 const std::vector<ControllerStates>& CourtroomControllers() { return kControllers; }
 
 bool IsFemaleSuspect(int n) {
-  // Matches the case book's clues: e.g. the "Man" of the bank robbery and the
-  // "Pink Dress" of the murder.
-  switch (n) {
-    case 2: case 5: case 7: case 10: case 11: case 12: case 15: case 18:
-    case 20: case 21: case 22: case 26: case 28: case 29: case 30:
-      return true;
-    default:
-      return false;
-  }
+  const art::Look* look = art::FindLook("People" + std::to_string(n));
+  return look && look->isFemale;
 }
 
 void BuildCourtroomScene(eng::App& app) {
   eng::Context& ctx = app.ctx();
   eng::Scene& scene = ctx.scene;
   eng::Resources& res = ctx.resources;
-  RegisterControllers(res);
-  RegisterSuspectTemplates(res);
-  RegisterFaceTemplate(res);
-  RegisterHairTemplate(res);
+  auto kit = std::make_shared<art::Kit>();
+  art::RegisterControllers(res);
+  RegisterSuspectTemplates(res, kit);
+  RegisterFaceTemplate(res, kit);
+  RegisterHairTemplate(res, kit);
 
   // The controller first, so its start-up (tween pool, save record) runs
   // before any other component starts.
   Object* controller = scene.CreateObject("GameController");
   auto* core = controller->AddComponent<Core>();
 
-  Object* courtroom = scene.CreateObject("Courtroom");
-  auto* world = courtroom->AddComponent<World>();
+  // The room with its light, the frames, the camera rig at the title view,
+  // the hands, the bench gavel and the officer.
+  const art::CourtroomArt a = art::BuildCourtroomArt(*kit, scene);
+  auto* world = a.room->AddComponent<World>();
   core->world = world;
-  BuildRoom(courtroom);
-  BuildMovers(courtroom, world);
-  BuildOfficer(courtroom, world);
-  Object* gallery = Node(courtroom, "Gallery");
-  auto* crowd = gallery->AddComponent<CrowdController>();
-  BuildGallery(crowd);
+  BindCourtroom(a, world);
+  auto* crowd = a.spectatorsParent->AddComponent<CrowdController>();
+  BuildGallery(*kit, scene, crowd);
   core->crowd = crowd;
 
-  eng::Camera* camera = BuildCameraRig(scene, world);
-  auto* shake = camera->object()->AddComponent<CamShakeSimple>();
-  core->camShake = shake;
+  auto* camera = a.camera->GetComponent<eng::Camera>();
+  core->camShake = a.camera->AddComponent<CamShakeSimple>();
   core->mainCamera = camera;
-  ctx.mainCamera = camera->object();
-  BuildLight(scene);
+  ctx.mainCamera = a.camera;
 
   BuildHud(scene, core);
   app.SetScreenSize(app.screenSize());

@@ -4,20 +4,18 @@
 // plays. Build it once per App, before the first frame; Core starts the game
 // on that frame.
 //
-// Layout (world units, left-handed, Y up). The bench is toward +X and the
-// judge looks toward -X. The suspect before the bench stands at the movers'
-// local (0, -1.45, 0); the queue runs toward -X up the central aisle (Z about
-// 0); suspects come in by the left door near (-8.9, -1.45, -5.4), spectators
-// by the doors at (-8.37, -1.58, +-5.43) and sit in pews on both sides of the
-// aisle, facing the bench. The camera rig slides its mover along X between
-// the title view (-9.79) and the bench view (0.71); the judge's hands and the
-// gavel stay at the bench. The HUD is one canvas of 390x844 logical pixels
-// with top, centre and bottom anchors; objects the game animates by design
-// values sit in frames that turn those values into pixels, and their
-// contents are laid out in pixels again.
+// The 3D courtroom is the art library's (scene/art_*.h): the room and its
+// light, the frames the moving objects live in, the camera rig, the hands,
+// the gavel, the officer, the suspects, faces, hair and the gallery; this
+// builder adds the game's components to them and binds them. The HUD is one
+// canvas of logical pixels with top, centre and bottom anchors; objects the
+// game animates by design values sit in frames that turn those values into
+// pixels, and their contents are laid out in pixels again.
 #pragma once
 #include <string>
 #include <vector>
+
+#include "scene/art_clips.h"
 
 namespace eng {
 class App;
@@ -32,10 +30,10 @@ struct ControllerStates {
 };
 const std::vector<ControllerStates>& CourtroomControllers();
 
-constexpr const char* kSuspectController = "main_person_walker";
-constexpr const char* kOfficerController = "police_officer";
-constexpr const char* kHandsController = "judge_hands";
-constexpr const char* kSpectatorController = "spectator";
+constexpr const char* kSuspectController = art::kSuspectControllerName;
+constexpr const char* kOfficerController = art::kOfficerControllerName;
+constexpr const char* kHandsController = art::kHandsControllerName;
+constexpr const char* kSpectatorController = art::kSpectatorControllerName;
 
 // Whether the suspect template "People<n>" is a woman.
 bool IsFemaleSuspect(int n);

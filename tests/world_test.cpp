@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VerdictCase{"GuiltyOnACulprit", 1, 'L', 1, "angry", "angry_idle"},
                       VerdictCase{"GuiltyOnAnInnocent", 0, 'L', 0, "sad", "angry_idle"},
                       VerdictCase{"NotGuiltyOnAnInnocentMan", 0, 'R', 1, "happy", "happy_exit"},
-                      VerdictCase{"NotGuiltyOnAnInnocentWoman", 3, 'R', 1, "happy", "happy_exit_girl"},
+                      VerdictCase{"NotGuiltyOnAnInnocentWoman", 2, 'R', 1, "happy", "happy_exit_girl"},
                       VerdictCase{"NotGuiltyOnACulprit", 1, 'R', 0, "happyGuilty", "laugh_exit"}),
     [](const auto& info) { return std::string(info.param.what); });
 
