@@ -15,7 +15,6 @@
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
-constexpr float kLogicalWidth = 390.f;
 }  // namespace
 
 int TakeScreenshot(const ShotOptions& o) {
@@ -51,8 +50,7 @@ int TakeScreenshot(const ShotOptions& o) {
     eng::App app(services);
     BuildCourtroomScene(app);
     eng::Vec2 logical;
-    const float ratio = static_cast<float>(o.width) / kLogicalWidth;
-    const eng::render::Viewport vp = eng::render::FitPortrait(o.width, o.height, ratio, &logical);
+    const eng::render::Viewport vp = eng::render::FitPortraitToWidth(o.width, o.height, &logical);
     app.SetScreenSize(logical);
     eng::render::Renderer renderer;
     renderer.Init(o.fontPath);

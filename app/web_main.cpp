@@ -128,7 +128,7 @@ WebGame* game = nullptr;  // lives as long as the page
 void Relayout(WebGame& g) {
   const eng::web::CanvasLayout& l = g.page.layout();
   eng::Vec2 logical = g.app->screenSize();
-  g.viewport = eng::render::FitPortrait(l.fbW, l.fbH, float(l.pixelRatio), &logical);
+  g.viewport = eng::render::FitPortraitToWidth(l.fbW, l.fbH, &logical);
   if (g.viewport.empty()) return;
   g.app->SetScreenSize(logical);
   g.input.canvasOffset = l.offset;

@@ -150,11 +150,11 @@ describe('in a wide desktop window', () => {
   });
 
   test('the game is a centred 9:16 column and clicks map into it', async () => {
-    assert.deepEqual(game.area(), { css: { x: 375, y: 0, w: 450, h: 800 }, logical: { w: 450, h: 800 } });
+    assert.deepEqual(game.area(), { css: { x: 375, y: 0, w: 450, h: 800 }, logical: { w: 390, h: 693.33 } });
     const since = game.mark();
     await game.page.mouse.click(600, 400);
     await game.frames(2);
-    await game.waitForLog('Input: PointerDown (225.00, 400.00)', { since });
+    await game.waitForLog('Input: PointerDown (195.00, 346.67)', { since });  // scaled to 390 wide
   });
 
   test('presses in the bars beside the game are ignored, with the drag that follows', async () => {

@@ -27,4 +27,12 @@ Viewport FitPortrait(int fbW, int fbH, float pixelRatio, Vec2* logicalOut) {
   return vp;
 }
 
+Viewport FitPortraitToWidth(int fbW, int fbH, Vec2* logicalOut) {
+  Viewport vp = FitPortrait(fbW, fbH, 1.f, nullptr);
+  if (vp.empty()) return vp;
+  vp.pixelRatio = static_cast<float>(vp.w) / kLogicalWidth;
+  if (logicalOut) *logicalOut = Vec2(vp.w, vp.h) / vp.pixelRatio;
+  return vp;
+}
+
 }  // namespace eng::render

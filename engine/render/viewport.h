@@ -24,4 +24,11 @@ constexpr float kTallestAspect = 9.f / 21.f;
 // empty area and leaves logicalOut untouched; pixelRatio <= 0 counts as 1.
 Viewport FitPortrait(int fbW, int fbH, float pixelRatio, Vec2* logicalOut);
 
+// Every window and phone shows the game this many logical pixels wide, so the
+// HUD keeps its proportions however large the game area is.
+constexpr float kLogicalWidth = 390.f;
+// FitPortrait with the pixel ratio that makes the game area kLogicalWidth
+// logical pixels wide.
+Viewport FitPortraitToWidth(int fbW, int fbH, Vec2* logicalOut);
+
 }  // namespace eng::render

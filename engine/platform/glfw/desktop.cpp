@@ -62,15 +62,11 @@ void OnIconify(GLFWwindow* w, int iconified) { From(w)->app->Notify(iconified ? 
 void OnError(int code, const char* text) { LogL("GLFW error ", code, ": ", text); }
 
 void FitToWindow(Window& s) {
-  int fbW = 0, fbH = 0, w = 0, h = 0;
+  int fbW = 0, fbH = 0;
   glfwGetFramebufferSize(s.win, &fbW, &fbH);
-  glfwGetWindowSize(s.win, &w, &h);
-  const float ratio = w > 0 ? static_cast<float>(fbW) / static_cast<float>(w) : 1.f;
-  float scaleX = 1.f, scaleY = 1.f;
-  glfwGetWindowContentScale(s.win, &scaleX, &scaleY);
-  // Logical pixels: framebuffer pixels divided by the content scale (HiDPI).
+  // The game scales with the window (and so with HiDPI framebuffers).
   Vec2 logical = s.app->screenSize();
-  s.vp = render::FitPortrait(fbW, fbH, std::max(ratio, scaleX), &logical);
+  s.vp = render::FitPortraitToWidth(fbW, fbH, &logical);
   if (!s.vp.empty()) s.app->SetScreenSize(logical);
 }
 
