@@ -169,19 +169,19 @@ describe('in a wide desktop window', () => {
 });
 
 describe('without WebGL', () => {
-  test('the page says so instead of loading the game', async () => {
+  test('the page says so instead of playing', async () => {
     const game = await h.open({
       waitForFirstFrame: false,
       initScript: () => {
         const getContext = HTMLCanvasElement.prototype.getContext;
-        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {  // the API is there, no context
           return /webgl/.test(type) ? null : getContext.call(this, type, ...rest);
         };
       },
     });
     await game.page.waitForSelector('html[data-gavel="error"]');
     assert.match(await game.page.textContent('#error-text'), /WebGL/);
-    assert.equal(game.logs.some((l) => l.startsWith('Web:')), false, 'the program must not start');
+    assert.equal(game.logs.some((l) => l.startsWith('Web: first frame')), false, 'the game must not run');
     await game.close();
   });
 });

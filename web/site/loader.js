@@ -63,17 +63,11 @@
     firstFrameMs: 0
   };
 
+  // Only the API's presence: making a throwaway context costs as much as the
+  // game's own (half a second on software renderers). A browser that has the
+  // API but cannot make a context is reported by the game itself.
   function hasWebGL() {
-    try {
-      var probe = document.createElement('canvas');
-      var gl = probe.getContext('webgl') || probe.getContext('experimental-webgl');
-      if (!gl) return false;
-      var lose = gl.getExtension('WEBGL_lose_context');
-      if (lose) lose.loseContext();
-      return true;
-    } catch (e) {
-      return false;
-    }
+    return typeof window.WebGLRenderingContext === 'function';
   }
 
   // Streams the wasm through a counter so the bar moves while it downloads,
