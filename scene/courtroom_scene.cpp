@@ -53,7 +53,7 @@ Object* Node(Object* parent, const std::string& name, Vec3 pos = Vec3(0.f), floa
 eng::Color Hex(const char* hex, float alpha = 1.f) { return Util::GetColor(hex, alpha); }
 
 // A child whose scale undoes `unitPx`, so what it holds is laid out in
-// logical pixels while its parent moves and scales by design values.
+// logical pixels while its parent moves and scales by the game's own values.
 Object* PixelContent(Object* parent, float unitPx) {
   return Node(parent, "Content", Vec3(0.f), 1.f / unitPx);
 }
@@ -247,7 +247,7 @@ void BindCourtroom(const art::CourtroomArt& a, World* world) {
 
 constexpr const char* kInk = "3A2618";    // outlines
 constexpr const char* kCream = "FFF8E7";  // cards and panels
-constexpr float kUnitPx = 100.f;          // design units of the HUD frames, in pixels
+constexpr float kUnitPx = 100.f;          // HUD frame units (the values the game tweens), in pixels
 
 eng::Text* Outlined(eng::Text* t, const char* color = kInk, float width = 3.f) {
   t->outlineColor = Hex(color);
@@ -496,7 +496,7 @@ void BuildResultOverlay(Object* centre, Core* core) {
   core->resultOverlay = overlay;
 }
 
-// A design-scaled button: the object the game scales, and its pixel content.
+// A button the game scales: the scaled object, and its pixel content.
 Object* ScaledButton(Object* frame, const std::string& name, Vec2 posUnits, float restScale, Vec2 sizePx,
                      const std::string& id, const std::string& label, const char* color, float fontSize) {
   Object* o = Node(frame, name, Vec3(posUnits, 0.f), restScale);

@@ -9,7 +9,7 @@
 // the gavel, the officer, the suspects, faces, hair and the gallery; this
 // builder adds the game's components to them and binds them. The HUD is one
 // canvas of logical pixels with top, centre and bottom anchors; objects the
-// game animates by design values sit in frames that turn those values into
+// game animates by its own fixed values sit in frames that turn those values into
 // pixels, and their contents are laid out in pixels again.
 #pragma once
 #include <string>

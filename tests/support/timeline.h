@@ -1,6 +1,6 @@
 // Timeline: records every delayed call the scheduler runs ("World.FaceJudge"
 // at its game time) and the moment of each verdict, so tests can read the
-// game's timelines the way the design writes them: "0.75 s after the verdict".
+// game's timelines as the game tells them: "0.75 s after the verdict".
 #pragma once
 #include <string>
 #include <vector>
