@@ -38,6 +38,30 @@ TEST(InputMap, WindowPositionsLandOnLogicalPixels) {
   }
 }
 
+TEST(InputMap, WindowsOfAnySizeShowTheGame390LogicalPixelsWide) {
+  struct Case {
+    const char* what;
+    Vec2 fb;     // framebuffer pixels (window units are the same here)
+    Vec2 pos;    // pointer, y down
+    Vec2 want;   // logical, y up
+    Vec2 size;   // logical size of the game area
+  } cases[] = {
+      {"the default window", {390, 844}, {195, 0}, {195, 844}, {390, 844}},
+      {"a window enlarged to 600 wide", {600, 1298.5f}, {600, 1298.5f}, {390, 0}, {390, 844}},
+      {"a phone at 3x", {1170, 2532}, {585, 1266}, {195, 422}, {390, 844}},
+      {"a landscape window, letter-boxed", {1000, 600}, {500, 300}, {195, 346.2f}, {390, 692.3f}},  // a 338 px wide area
+  };
+  for (const auto& c : cases) {
+    Vec2 logical;
+    const auto vp = eng::render::FitPortraitToWidth(int(c.fb.x), int(c.fb.y), &logical);
+    EXPECT_NEAR(logical.x, c.size.x, 0.6f) << c.what;
+    EXPECT_NEAR(logical.y, c.size.y, 0.6f) << c.what;
+    const Vec2 got = WindowToLogical(c.pos, c.fb, vp, true);
+    EXPECT_NEAR(got.x, c.want.x, 0.6f) << c.what;
+    EXPECT_NEAR(got.y, c.want.y, 0.6f) << c.what;
+  }
+}
+
 TEST(InputMap, AMinimisedWindowMapsToTheOrigin) {
   Vec2 logical(390, 844);
   const auto vp = FitPortrait(0, 0, 1, &logical);
