@@ -64,7 +64,6 @@ class ParticleBurst : public Component {
   uint32_t seed = 1;
 
   void Play();
-  void Stop() { playing_ = false; }
   bool playing() const { return playing_; }
   float elapsed() const { return elapsed_; }
   int plays() const { return plays_; }

@@ -29,10 +29,4 @@ ControllerPtr Resources::Controller(const std::string& name) const {
   return it->second;
 }
 
-std::vector<std::string> Resources::TemplateNames() const {
-  std::vector<std::string> names;
-  for (auto& [n, b] : templates_) names.push_back(n);
-  return names;
-}
-
 }  // namespace eng

@@ -18,11 +18,9 @@ class Resources {
   using Builder = std::function<Object*(Scene&)>;
   void RegisterTemplate(const std::string& name, Builder build);
   void RegisterController(ControllerPtr controller);
-  bool HasTemplate(const std::string& name) const { return templates_.count(name) > 0; }
   // A new root object built from the template, or nullptr (logged) if unknown.
   Object* Instantiate(const std::string& name) const;
   ControllerPtr Controller(const std::string& name) const;  // nullptr if unknown
-  std::vector<std::string> TemplateNames() const;
 
  private:
   std::map<std::string, Builder> templates_;

@@ -50,19 +50,6 @@ std::string DirStorage::DataDir() {
   return dir_;
 }
 
-const char* HapticName(HapticPattern p) {
-  switch (p) {
-    case HapticPattern::Selection: return "selection";
-    case HapticPattern::Success: return "success";
-    case HapticPattern::Warning: return "warning";
-    case HapticPattern::Failure: return "failure";
-    case HapticPattern::LightImpact: return "light impact";
-    case HapticPattern::MediumImpact: return "medium impact";
-    case HapticPattern::HeavyImpact: return "heavy impact";
-  }
-  return "?";
-}
-
 void LoggingAnalytics::Init() { LogLine("Analytics: initialised (offline build, nothing is sent)"); }
 
 void LoggingSocial::Init(std::function<void()> onInitialized) {

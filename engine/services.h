@@ -84,7 +84,6 @@ class DirStorage : public Storage {
 };
 
 enum class HapticPattern { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact };
-const char* HapticName(HapticPattern p);
 class Haptics {
  public:
   virtual ~Haptics() = default;
