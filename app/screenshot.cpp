@@ -30,15 +30,10 @@ int TakeScreenshot(const ShotOptions& o) {
     tempDir = true;
   }
 
-  eng::MemoryLog log;
-  eng::Random random(o.seed);
-  eng::ManualClock clock;
+  eng::OfflineServices offline(dir, o.seed);
+  eng::ManualClock& clock = offline.clock;
   const eng::TimePoint clockStart = clock.now;
-  eng::DirStorage storage(dir);
-  eng::NullHaptics haptics;
-  eng::LoggingAnalytics analytics;
-  eng::LoggingSocial social;
-  eng::Services services{&log, &random, &clock, &storage, &haptics, &analytics, &social};
+  const eng::Services services = eng::ServicesOf(offline);
 
   int rc = 0;
   {

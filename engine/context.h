@@ -25,6 +25,10 @@ struct Services {
   Social* social = nullptr;
 };
 
+inline Services ServicesOf(OfflineServices& o) {
+  return {&o.log, &o.random, &o.clock, &o.storage, &o.haptics, &o.analytics, &o.social};
+}
+
 struct Context {
   explicit Context(const Services& s) : services(s), events(&scene) {}
   Services services;

@@ -142,6 +142,20 @@ class Physics {
   uint32_t ignore_[32] = {};
 };
 
+// Everything a game needs to run without a device: a log kept in memory, a
+// seeded random generator, a hand-set clock, a data directory, no haptics and
+// the offline SDKs. For tools, the screenshot path and tests.
+struct OfflineServices {
+  explicit OfflineServices(std::string dataDir, uint32_t seed = 1) : random(seed), storage(std::move(dataDir)) {}
+  MemoryLog log;
+  Random random;
+  ManualClock clock;
+  DirStorage storage;
+  NullHaptics haptics;
+  LoggingAnalytics analytics;
+  LoggingSocial social;
+};
+
 // Concatenates the arguments into one line for the context's log.
 template <class... Args>
 std::string Concat(const Args&... args) {

@@ -31,21 +31,11 @@ namespace {
 constexpr int kW = 390, kH = 844, kSupersample = 2;
 const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 
-struct Services0 {
-  StderrLog log;
-  Random random{7};
-  ManualClock clock;
-  DirStorage storage{"/tmp"};
-  NullHaptics haptics;
-  LoggingAnalytics analytics;
-  LoggingSocial social;
-  Services Get() { return {&log, &random, &clock, &storage, &haptics, &analytics, &social}; }
-};
 
 struct Preview {
   render::Offscreen off;
   render::Renderer renderer;
-  Services0 services;
+  OfflineServices services{"/tmp", 7};
   std::string dir;
 
   bool Init() {
@@ -188,7 +178,7 @@ Court BuildCourt(App& app, art::Kit& kit, float clipTime, const std::string& sus
 void ShootCourt(Preview& p) {
   art::Kit kit;
   {
-    App app(p.services.Get());
+    App app(ServicesOf(p.services));
     Court c = BuildCourt(app, kit, 0.4f, "angry");
     app.Frame(0.0);
     p.Shoot(app, "bench_view");
@@ -243,7 +233,7 @@ void ShootCourt(Preview& p) {
                           Moment{"bench_cheer_girl", "happy_exit_girl", 1, "People27", false},
                           Moment{"bench_laugh", "laugh_exit", 2, "People30", false},
                           Moment{"bench_sad", "sad_walking", 3, "People6", true}}) {
-    App app(p.services.Get());
+    App app(ServicesOf(p.services));
     BuildCourt(app, kit, 0.35f, m.state, m.face, m.suspect);
     if (m.arrest) {
       Object* officer = app.scene().Find("PoliceOfficer");
@@ -295,7 +285,7 @@ void ShootTiles(Preview& p, App& app, const std::vector<Object*>& roots, const s
 // Every suspect in a row of sheets, facing the camera.
 void ShootSuspects(Preview& p) {
   art::Kit kit;
-  App app(p.services.Get());
+  App app(ServicesOf(p.services));
   Scene& s = app.scene();
   Light(s);
   Object* floor = s.CreateObject("Floor");
@@ -320,7 +310,7 @@ void ShootSuspects(Preview& p) {
 // Heads: every face variant, and every hairstyle in each colour.
 void ShootHeads(Preview& p) {
   art::Kit kit;
-  App app(p.services.Get());
+  App app(ServicesOf(p.services));
   Scene& s = app.scene();
   Light(s);
   std::vector<Object*> faces, hairs;
@@ -366,7 +356,7 @@ void ShootPoses(Preview& p) {
   const Row rows[] = {{art::MakeSuspectController(), {"walk", "angry", "angry_idle", "sad_walking", "happy_exit", "happy_exit_girl", "laugh_exit"}},
                       {art::MakeSpectatorController(), {"walk", "sit0", "sit1", "sit2", "sit3", "sit4", "sit5", "stand0", "stand1"}},
                       {art::MakeOfficerController(), {"walkNear", "walkToStand", "walkOut"}}};
-  App app(p.services.Get());
+  App app(ServicesOf(p.services));
   Scene& s = app.scene();
   Light(s);
   Object* floor = s.CreateObject("Floor");

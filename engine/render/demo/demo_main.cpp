@@ -27,16 +27,6 @@ constexpr float kPixelRatio = 2.f;
 constexpr int kSupersample = 2;  // the PNG averages 2x2 samples per pixel
 constexpr int kBusyDrawCallBudget = 100;
 
-struct Services0 {
-  StderrLog log;
-  Random random{7};
-  ManualClock clock;
-  DirStorage storage{"/tmp"};
-  NullHaptics haptics;
-  LoggingAnalytics analytics;
-  LoggingSocial social;
-  Services Get() { return {&log, &random, &clock, &storage, &haptics, &analytics, &social}; }
-};
 
 Object* Part(Scene& s, Object* parent, const char* name, MeshPtr mesh, MaterialPtr mat, Vec3 pos,
              Vec3 euler = Vec3(0.f), Vec3 scale = Vec3(1.f)) {
@@ -352,13 +342,13 @@ int main(int argc, char** argv) {
   render::Offscreen off;
   if (!off.Create(w, h)) return 2;
   std::printf("GL renderer: %s\n", off.rendererName());
-  Services0 services;
+  OfflineServices services{"/tmp", 7};
 
   int demoCalls = 0;
   {
     render::Renderer renderer;
     if (!renderer.Init(GAVEL_FONT)) return 2;
-    App app(services.Get());
+    App app(ServicesOf(services));
     app.SetScreenSize(Vec2(w, h) / kPixelRatio);
     BuildDemo(app);
     app.Frame(0.0);
@@ -399,7 +389,7 @@ int main(int argc, char** argv) {
     // A missing font is reported, and everything but text still draws.
     render::Renderer renderer;
     Expect(!renderer.Init("/nonexistent/font.ttf"), "Init reports a missing font");
-    App app(services.Get());
+    App app(ServicesOf(services));
     BuildDemo(app);
     app.Frame(0.0);
     Frame f = Render(off, renderer, app, w, h, kPixelRatio, 1, 1, false);
@@ -410,7 +400,7 @@ int main(int argc, char** argv) {
   {
     render::Renderer renderer;
     renderer.Init(GAVEL_FONT);
-    App app(services.Get());
+    App app(ServicesOf(services));
     app.SetScreenSize({390.f, 844.f});
     BuildBusy(app);
     app.Frame(0.0);
