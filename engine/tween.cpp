@@ -32,17 +32,16 @@ void TweenPool::Init(int capacity) {
   free_.reserve(capacity);
   for (int i = capacity - 1; i >= 0; --i) free_.push_back(i);
   order_.clear();
-  order_.reserve(capacity);
+  order_.reserve(2 * static_cast<size_t>(capacity) + 16);  // room for the holes cancels leave
   active_ = 0;
 }
 
 int TweenPool::Start(Object* obj, TweenKind kind, uint8_t axes, const float to[3], float seconds) {
   if (!obj) return -1;
-  if (free_.empty()) {
-    ++refused_;
-    LogL("Tween refused: the pool of ", slots_.size(), " tweens is full (", refused_, " refused so far)");
-    return -1;
-  }
+  if (free_.empty()) return Refuse();
+  // Cancelled tweens leave holes in the run order until the next Advance;
+  // starts and cancels between frames must not grow it without bound.
+  if (order_.size() == order_.capacity() && !advancing_) Compact();
   const int i = free_.back();
   free_.pop_back();
   Slot& s = slots_[i];
@@ -68,6 +67,19 @@ int TweenPool::Start(Object* obj, TweenKind kind, uint8_t axes, const float to[3
   return i;
 }
 
+int TweenPool::Refuse() {
+  ++refused_;
+  LogL("Tween refused: the pool of ", slots_.size(), " tweens is full (", refused_, " refused so far)");
+  return -1;
+}
+
+void TweenPool::Compact() {
+  size_t w = 0;
+  for (size_t r = 0; r < order_.size(); ++r)
+    if (order_[r] >= 0) Keep(order_[r], r, w);
+  order_.resize(w);
+}
+
 void TweenPool::Unlink(int i) {
   Slot& s = slots_[i];
   if (s.prevOfObj >= 0)
@@ -80,8 +92,10 @@ void TweenPool::Unlink(int i) {
 void TweenPool::Release(int i) {
   Slot& s = slots_[i];
   order_[s.orderPos] = -1;
+  // Only value tweens own a callback; leaving the others' entries untouched
+  // keeps the callback array out of the cache when many tweens stop at once.
+  if (s.kind == TweenKind::Value) callbacks_[i] = nullptr;
   s.kind = TweenKind::None;
-  if (callbacks_[i]) callbacks_[i] = nullptr;
   free_.push_back(i);
   --active_;
 }
@@ -163,6 +177,7 @@ void TweenPool::Advance(float dt) {
   // Invariant between passes: order_[k] == i implies slots_[i].orderPos == k.
   const size_t n = order_.size();
   size_t w = 0;
+  advancing_ = true;
   for (size_t r = 0; r < n; ++r) {
     const int32_t i = order_[r];
     if (i < 0) continue;
@@ -221,6 +236,7 @@ void TweenPool::Advance(float dt) {
     if (i >= 0) Keep(i, r, w);
   }
   order_.resize(w);
+  advancing_ = false;
 }
 
 // ---- builder and static API -------------------------------------------------

@@ -128,8 +128,10 @@ class TweenPool {
 
  private:
   void FinishNow(int slot);
+  void Compact();
+  [[gnu::noinline]] int Refuse();
   void Apply(Slot& s, float p, bool exactEnd);
-  void Keep(int32_t i, size_t r, size_t& w) {
+  [[gnu::always_inline]] void Keep(int32_t i, size_t r, size_t& w) {
     if (w != r) {
       order_[w] = i;
       order_[r] = -1;
@@ -148,6 +150,7 @@ class TweenPool {
   int active_ = 0;
   int refused_ = 0;
   bool inFrame_ = false;
+  bool advancing_ = false;
 };
 
 inline Tween::Builder::~Builder() {
