@@ -7,37 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "cases/level_details.h"
 #include "engine/render_data.h"
 #include "engine/scene.h"
 #include "scene/art_character.h"
 #include "scene/art_looks.h"
 
 namespace {
-
-// The case book as the players read it: clues, and the five suspects in
-// order with who is guilty (a copy, so a change on either side shows here).
-struct Suspect {
-  const char* path;
-  bool guilty;
-};
-struct Case {
-  const char* crime;
-  std::vector<std::string> clues;
-  std::vector<Suspect> people;
-};
-const std::vector<Case> kCases = {
-    {"SPEEDING", {"Blue Shirt"}, {{"People4", false}, {"People2", true}, {"People3", false}, {"People5", false}, {"People6", true}}},
-    {"SHOPLIFTING", {"Injury", "Sunglasses"},
-     {{"People7", false}, {"People8", false}, {"People9", true}, {"People10", false}, {"People11", true}}},
-    {"TAX EVASION", {"White Shirt", "Wearing Shorts/Skirt"},
-     {{"People12", true}, {"People13", false}, {"People14", true}, {"People15", false}, {"People16", true}}},
-    {"ASSAULT", {"Glasses", "Black Shoes"},
-     {{"People17", true}, {"People18", false}, {"People19", false}, {"People20", false}, {"People21", true}}},
-    {"BANK ROBBERY", {"Man", "Red Jacket"},
-     {{"People22", false}, {"People23", false}, {"People14", true}, {"People24", false}, {"People25", true}}},
-    {"MURDER", {"Pink Dress", "White Shoes"},
-     {{"People26", false}, {"People27", false}, {"People28", false}, {"People29", false}, {"People30", true}}},
-};
 
 // What a player looks for, per clue: any one of these tags shows it; a tag
 // "* shorts" stands for shorts of any colour.
@@ -71,22 +47,23 @@ bool Shows(const art::Look& look, const std::string& clue) {
 }
 
 TEST(Looks, EverySuspectIsGuiltyExactlyWhenItShowsEveryClue) {
-  for (const Case& c : kCases) {
+  // The game's own case book: a change to it or to the looks shows here.
+  for (const LevelDetail& c : LevelDetails::levels) {
     int innocentsSharingAClue = 0, innocents = 0;
-    for (const Suspect& s : c.people) {
+    for (const PeopleDetail& s : c.people) {
       const art::Look* look = art::FindLook(s.path);
       ASSERT_NE(look, nullptr) << s.path;
       int shown = 0;
-      for (const std::string& clue : c.clues) shown += Shows(*look, clue);
-      const bool showsAll = shown == static_cast<int>(c.clues.size());
-      EXPECT_EQ(showsAll, s.guilty) << c.crime << ": " << s.path << " shows " << shown << " of " << c.clues.size();
-      if (!s.guilty) {
+      for (const std::string& clue : c.details) shown += Shows(*look, clue);
+      const bool showsAll = shown == static_cast<int>(c.details.size());
+      EXPECT_EQ(showsAll, s.isGuilty) << c.crime << ": " << s.path << " shows " << shown << " of " << c.details.size();
+      if (!s.isGuilty) {
         ++innocents;
         innocentsSharingAClue += shown > 0;
       }
     }
     // With two clues, most innocents carry one of them, so the player must look.
-    if (c.clues.size() == 2) {
+    if (c.details.size() == 2) {
       EXPECT_GT(2 * innocentsSharingAClue, innocents) << c.crime;
     }
   }
