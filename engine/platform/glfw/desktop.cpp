@@ -20,6 +20,7 @@ struct Window {
   Vec2 cursor{0.f};  // window coordinates, kept from the cursor callback
   bool pressed = false;
   render::Viewport vp;
+  int fbW = -1, fbH = -1;  // framebuffer size the layout was made for
 
   Vec2 Logical(bool clamp) const {
     int w = 0, h = 0;
@@ -64,6 +65,9 @@ void OnError(int code, const char* text) { LogL("GLFW error ", code, ": ", text)
 void FitToWindow(Window& s) {
   int fbW = 0, fbH = 0;
   glfwGetFramebufferSize(s.win, &fbW, &fbH);
+  if (fbW == s.fbW && fbH == s.fbH) return;  // lay out again only on a resize
+  s.fbW = fbW;
+  s.fbH = fbH;
   // The game scales with the window (and so with HiDPI framebuffers).
   Vec2 logical = s.app->screenSize();
   s.vp = render::FitPortraitToWidth(fbW, fbH, &logical);
