@@ -46,7 +46,10 @@ struct Context {
 
 inline Context* g_currentContext = nullptr;
 inline Context& Ctx() { return *g_currentContext; }
-inline void SetCurrentContext(Context* ctx) { g_currentContext = ctx; }
+inline void SetCurrentContext(Context* ctx) {
+  g_currentContext = ctx;
+  g_currentTweens = ctx ? &ctx->tweens : nullptr;
+}
 
 // Log shorthands.
 void LogLine(const std::string& line);

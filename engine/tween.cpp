@@ -6,8 +6,6 @@
 namespace eng {
 
 namespace {
-// kSimple: a whole-position move without loops, the common case, on the fast path.
-enum : uint8_t { kFresh = 1, kStarted = 2, kSimple = 4 };
 constexpr uint8_t kAllAxes = 7;
 // Elapsed time sums float frame steps: this close to the end is the end.
 constexpr float kEndEpsilon = 1e-5f;
@@ -36,41 +34,18 @@ void TweenPool::Init(int capacity) {
   active_ = 0;
 }
 
-int TweenPool::Start(Object* obj, TweenKind kind, uint8_t axes, const float to[3], float seconds) {
+int TweenPool::StartRare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
   if (!obj) return -1;
-  if (free_.empty()) return Refuse();
+  if (free_.empty()) {
+    ++refused_;
+    LogL("Tween refused: the pool of ", slots_.size(), " tweens is full (", refused_, " refused so far)");
+    return -1;
+  }
   // Cancelled tweens leave holes in the run order until the next Advance;
   // starts and cancels between frames must not grow it without bound.
-  if (order_.size() == order_.capacity() && !advancing_) Compact();
-  const int i = free_.back();
-  free_.pop_back();
-  Slot& s = slots_[i];
-  s.obj = obj;
-  s.to[0] = to[0];
-  s.to[1] = to[1];
-  s.to[2] = to[2];
-  s.elapsed = 0.f;
-  s.duration = seconds > 0.f ? seconds : 0.f;
-  s.delay = 0.f;
-  s.legs = 1;
-  s.kind = kind;
-  s.ease = Ease::Linear;
-  s.axes = axes;
-  s.flags = inFrame_ ? kFresh : 0;
-  s.prevOfObj = -1;
-  s.nextOfObj = obj->tweenHead;
-  if (obj->tweenHead >= 0) slots_[obj->tweenHead].prevOfObj = i;
-  obj->tweenHead = i;
-  s.orderPos = static_cast<uint32_t>(order_.size());
-  order_.push_back(i);
-  ++active_;
-  return i;
-}
-
-int TweenPool::Refuse() {
-  ++refused_;
-  LogL("Tween refused: the pool of ", slots_.size(), " tweens is full (", refused_, " refused so far)");
-  return -1;
+  // (During Advance it may grow; the pass compacts it at its end.)
+  if (!advancing_) Compact();
+  return Place(obj, kind, axes, to, seconds);
 }
 
 void TweenPool::Compact() {
@@ -97,7 +72,8 @@ void TweenPool::Release(int i) {
   if (s.kind == TweenKind::Value) callbacks_[i] = nullptr;
   s.kind = TweenKind::None;
   free_.push_back(i);
-  --active_;
+  // An empty pool has nothing left to run: drop the holes in the run order now.
+  if (--active_ == 0 && !advancing_) order_.clear();
 }
 
 void TweenPool::Cancel(Object* obj) {
@@ -241,37 +217,16 @@ void TweenPool::Advance(float dt) {
 
 // ---- builder and static API -------------------------------------------------
 
-namespace {
-Tween::Builder Make(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
-  TweenPool& pool = Ctx().tweens;
-  const float v[3] = {to.x, to.y, to.z};
-  return Tween::Builder(&pool, pool.Start(obj, kind, axes, v, seconds));
-}
-}  // namespace
-
 void Tween::Init(int capacity) { Ctx().tweens.Init(capacity); }
-Tween::Builder Tween::MoveLocal(Object* o, Vec3 to, float s) { return Make(o, TweenKind::MoveLocal, 7, to, s); }
-Tween::Builder Tween::MoveLocalX(Object* o, float x, float s) { return Make(o, TweenKind::MoveLocal, 1, {x, 0, 0}, s); }
-Tween::Builder Tween::MoveLocalY(Object* o, float y, float s) { return Make(o, TweenKind::MoveLocal, 2, {0, y, 0}, s); }
-Tween::Builder Tween::MoveLocalZ(Object* o, float z, float s) { return Make(o, TweenKind::MoveLocal, 4, {0, 0, z}, s); }
-Tween::Builder Tween::Rotate(Object* o, Vec3 e, float s) { return Make(o, TweenKind::RotateWorld, 7, e, s); }
-Tween::Builder Tween::RotateLocal(Object* o, Vec3 e, float s) { return Make(o, TweenKind::RotateLocal, 7, e, s); }
-Tween::Builder Tween::RotateX(Object* o, float d, float s) { return Make(o, TweenKind::RotateWorld, 1, {d, 0, 0}, s); }
-Tween::Builder Tween::RotateY(Object* o, float d, float s) { return Make(o, TweenKind::RotateWorld, 2, {0, d, 0}, s); }
-Tween::Builder Tween::RotateZ(Object* o, float d, float s) { return Make(o, TweenKind::RotateWorld, 4, {0, 0, d}, s); }
-Tween::Builder Tween::Scale(Object* o, Vec3 to, float s) { return Make(o, TweenKind::Scale, 7, to, s); }
-Tween::Builder Tween::Scale(Object* o, float u, float s) { return Make(o, TweenKind::Scale, 7, Vec3(u), s); }
-
 Tween::Builder Tween::Value(Object* o, float from, float to, float s, std::function<void(float)> onUpdate) {
   TweenPool& pool = Ctx().tweens;
-  const float v[3] = {to, 0.f, 0.f};
-  const int i = pool.Start(o, TweenKind::Value, 1, v, s);
+  const int i = pool.Start(o, TweenKind::Value, 1, {to, 0.f, 0.f}, s);
   if (i >= 0) {
     pool.slot(i).from[0] = from;
-    pool.slot(i).flags |= kStarted;
+    pool.slot(i).flags |= TweenPool::kStarted;
     pool.callback(i) = std::move(onUpdate);
   }
-  return Tween::Builder(&pool, i);
+  return Tween::Builder(&pool, i, !(s > 0.f));
 }
 
 void Tween::Cancel(Object* obj) { Ctx().tweens.Cancel(obj); }

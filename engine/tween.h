@@ -18,10 +18,9 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/object.h"
 
 namespace eng {
-
-class Object;
 
 enum class Ease : uint8_t { Linear, InQuad, OutQuad, InOutQuad, InBack, OutBack };
 
@@ -51,7 +50,9 @@ class Tween {
   // The builder: configure before the end of the statement that made it.
   class Builder {
    public:
-    Builder(TweenPool* pool, int slot) : pool_(pool), slot_(slot) {}
+    // instant: a 0 s tween, finished when the builder goes unless given a delay.
+    Builder(TweenPool* pool, int slot, bool instant)
+        : pool_(pool), slot_(slot), instant_(instant && slot >= 0) {}
     Builder(const Builder&) = delete;
     ~Builder();
     Builder& SetDelay(float seconds);
@@ -62,6 +63,7 @@ class Tween {
    private:
     TweenPool* pool_;
     int slot_;
+    bool instant_;
   };
 
   // Sizes the pool of the current engine context (drops running tweens).
@@ -86,11 +88,17 @@ class Tween {
   static void Cancel(Object* obj);
   static int ActiveCount();
   static int RefusedCount();  // tweens refused because the pool was full
+
+ private:
+  static Builder Make(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds);
 };
 
 // The pool behind Tween; one per engine context.
 class TweenPool {
  public:
+  // Slot flags. kSimple: a whole-position move without loops, the common
+  // case, on the fast path of Advance.
+  enum : uint8_t { kFresh = 1, kStarted = 2, kSimple = 4 };
   struct alignas(64) Slot {     // one cache line, see the benchmark
     Object* obj;
     float from[3];
@@ -111,10 +119,12 @@ class TweenPool {
 
   explicit TweenPool(int capacity = 0) { Init(capacity); }
   void Init(int capacity);
-  int Start(Object* obj, TweenKind kind, uint8_t axes, const float to[3], float seconds);
-  // End of the creating statement: a 0 s tween without delay finishes now.
-  void Commit(int slot) {
-    if (slots_[slot].duration <= 0.f && slots_[slot].delay <= 0.f) FinishNow(slot);
+  // Returns the slot, or -1 when refused. The common case is a dozen stores;
+  // the rare ones (no object, a full pool, a full run order) go out of line.
+  int Start(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
+    if (!obj || free_.empty() || order_.size() == order_.capacity()) [[unlikely]]
+      return StartRare(obj, kind, axes, to, seconds);
+    return Place(obj, kind, axes, to, seconds);
   }
   void Advance(float dt);
   void Cancel(Object* obj);
@@ -127,9 +137,35 @@ class TweenPool {
   std::function<void(float)>& callback(int i) { return callbacks_[i]; }
 
  private:
-  void FinishNow(int slot);
+  [[gnu::always_inline]] int Place(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
+    const int i = free_.back();
+    free_.pop_back();
+    Slot& s = slots_[i];
+    s.obj = obj;
+    s.to[0] = to.x;
+    s.to[1] = to.y;
+    s.to[2] = to.z;
+    s.elapsed = 0.f;
+    s.duration = seconds > 0.f ? seconds : 0.f;
+    s.delay = 0.f;
+    s.legs = 1;
+    s.kind = kind;
+    s.ease = Ease::Linear;
+    s.axes = axes;
+    s.flags = inFrame_ ? kFresh : 0;
+    s.prevOfObj = -1;
+    s.nextOfObj = obj->tweenHead;
+    if (obj->tweenHead >= 0) slots_[obj->tweenHead].prevOfObj = i;
+    obj->tweenHead = i;
+    s.orderPos = static_cast<uint32_t>(order_.size());
+    order_.push_back(i);
+    ++active_;
+    return i;
+  }
+  [[gnu::noinline]] int StartRare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds);
+  friend class Tween::Builder;
+  void FinishNow(int slot);  // applies the end value and releases the slot
   void Compact();
-  [[gnu::noinline]] int Refuse();
   void Apply(Slot& s, float p, bool exactEnd);
   [[gnu::always_inline]] void Keep(int32_t i, size_t r, size_t& w) {
     if (w != r) {
@@ -153,11 +189,34 @@ class TweenPool {
   bool advancing_ = false;
 };
 
+// The current engine context's pool; kept by SetCurrentContext so that the
+// inline starts above need not reach through the whole context.
+inline TweenPool* g_currentTweens = nullptr;
+
+inline Tween::Builder Tween::Make(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
+  return Builder(g_currentTweens, g_currentTweens->Start(obj, kind, axes, to, seconds), !(seconds > 0.f));
+}
+// Starts are inline: they are the hot path of every animated scene.
+inline Tween::Builder Tween::MoveLocal(Object* o, Vec3 to, float s) { return Make(o, TweenKind::MoveLocal, 7, to, s); }
+inline Tween::Builder Tween::MoveLocalX(Object* o, float x, float s) { return Make(o, TweenKind::MoveLocal, 1, {x, 0, 0}, s); }
+inline Tween::Builder Tween::MoveLocalY(Object* o, float y, float s) { return Make(o, TweenKind::MoveLocal, 2, {0, y, 0}, s); }
+inline Tween::Builder Tween::MoveLocalZ(Object* o, float z, float s) { return Make(o, TweenKind::MoveLocal, 4, {0, 0, z}, s); }
+inline Tween::Builder Tween::Rotate(Object* o, Vec3 e, float s) { return Make(o, TweenKind::RotateWorld, 7, e, s); }
+inline Tween::Builder Tween::RotateLocal(Object* o, Vec3 e, float s) { return Make(o, TweenKind::RotateLocal, 7, e, s); }
+inline Tween::Builder Tween::RotateX(Object* o, float d, float s) { return Make(o, TweenKind::RotateWorld, 1, {d, 0, 0}, s); }
+inline Tween::Builder Tween::RotateY(Object* o, float d, float s) { return Make(o, TweenKind::RotateWorld, 2, {0, d, 0}, s); }
+inline Tween::Builder Tween::RotateZ(Object* o, float d, float s) { return Make(o, TweenKind::RotateWorld, 4, {0, 0, d}, s); }
+inline Tween::Builder Tween::Scale(Object* o, Vec3 to, float s) { return Make(o, TweenKind::Scale, 7, to, s); }
+inline Tween::Builder Tween::Scale(Object* o, float u, float s) { return Make(o, TweenKind::Scale, 7, Vec3(u), s); }
+
 inline Tween::Builder::~Builder() {
-  if (slot_ >= 0) pool_->Commit(slot_);
+  // End of the creating statement: a 0 s tween without delay finishes now.
+  if (instant_) pool_->FinishNow(slot_);
 }
 inline Tween::Builder& Tween::Builder::SetDelay(float seconds) {
-  if (slot_ >= 0) pool_->slot(slot_).delay = seconds > 0.f ? seconds : 0.f;
+  if (slot_ < 0) return *this;
+  pool_->slot(slot_).delay = seconds > 0.f ? seconds : 0.f;
+  instant_ = !(seconds > 0.f) && pool_->slot(slot_).duration <= 0.f;
   return *this;
 }
 inline Tween::Builder& Tween::Builder::SetEase(Ease ease) {

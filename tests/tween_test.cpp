@@ -51,6 +51,35 @@ TEST_F(TweenFixture, ZeroSecondTweenTakesEffectAtOnce) {
   Tween::Scale(obj, 0.2f, 0.f);
   ExpectVec(obj->transform.localScale, Vec3(0.2f), 0.f);
   EXPECT_EQ(Tween::ActiveCount(), 0);
+  // Given a delay, a 0 s tween waits for it and then jumps.
+  Tween::MoveLocalX(obj, 9.f, 0.f).SetDelay(0.5f);
+  EXPECT_EQ(obj->transform.localPosition.x, 1.f);
+  t.StepUntil(0.45);
+  EXPECT_EQ(obj->transform.localPosition.x, 1.f);
+  t.StepUntil(0.55);
+  EXPECT_EQ(obj->transform.localPosition.x, 9.f);
+}
+
+TEST_F(TweenFixture, ManyStartsAndCancelsBetweenFramesKeepTheRunningTweens) {
+  // Cancelled tweens leave holes in the run order until the next frame; far
+  // more starts and cancels than the pool holds, with the pool emptied now
+  // and then, must neither lose nor skip the tweens still running.
+  eng::Object* kept = t.scene().CreateObject("kept");
+  for (int round = 0; round < 3; ++round) {
+    Tween::MoveLocalX(kept, 4.f, 1.f);
+    for (int i = 0; i < 500; ++i) {
+      Tween::MoveLocalY(obj, 1.f, 1.f);
+      Tween::Scale(obj, 2.f, 1.f);
+      Tween::Cancel(obj);
+    }
+    if (round < 2) Tween::Cancel(kept);  // the pool is empty here
+  }
+  Tween::MoveLocalZ(obj, 3.f, 0.5f);
+  EXPECT_EQ(Tween::ActiveCount(), 2);
+  t.StepUntil(1.1);
+  EXPECT_EQ(kept->transform.localPosition.x, 4.f);
+  ExpectVec(obj->transform.localPosition, {0, 0, 3}, 0.f);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 
 TEST_F(TweenFixture, LandsExactlyOnTheEndValue) {
