@@ -31,15 +31,14 @@ void TweenPool::Init(int capacity) {
   for (int i = capacity - 1; i >= 0; --i) free_.push_back(i);
   order_.clear();
   order_.reserve(2 * static_cast<size_t>(capacity) + 16);  // room for the holes cancels leave
-  active_ = 0;
 }
 
-int TweenPool::StartRare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
-  if (!obj) return -1;
+TweenPool::Slot* TweenPool::StartRare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
+  if (!obj) return nullptr;
   if (free_.empty()) {
     ++refused_;
     LogL("Tween refused: the pool of ", slots_.size(), " tweens is full (", refused_, " refused so far)");
-    return -1;
+    return nullptr;
   }
   // Cancelled tweens leave holes in the run order until the next Advance;
   // starts and cancels between frames must not grow it without bound.
@@ -73,7 +72,7 @@ void TweenPool::Release(int i) {
   s.kind = TweenKind::None;
   free_.push_back(i);
   // An empty pool has nothing left to run: drop the holes in the run order now.
-  if (--active_ == 0 && !advancing_) order_.clear();
+  if (free_.size() == slots_.size() && !advancing_) order_.clear();
 }
 
 void TweenPool::Cancel(Object* obj) {
@@ -128,16 +127,15 @@ void TweenPool::Apply(Slot& s, float p, bool exactEnd) {
       break;
     }
     case TweenKind::Value: {
-      const int i = static_cast<int>(&s - slots_.data());
-      if (callbacks_[i]) callbacks_[i](v[0]);
+      if (auto& onUpdate = callbacks_[IndexOf(s)]) onUpdate(v[0]);
       break;
     }
     case TweenKind::None: break;
   }
 }
 
-void TweenPool::FinishNow(int i) {
-  Slot& s = slots_[i];
+void TweenPool::FinishNow(Slot& s) {
+  const int i = IndexOf(s);
   if (!(s.flags & kStarted)) {
     ReadStart(s);
     s.flags |= kStarted;
@@ -220,13 +218,13 @@ void TweenPool::Advance(float dt) {
 void Tween::Init(int capacity) { Ctx().tweens.Init(capacity); }
 Tween::Builder Tween::Value(Object* o, float from, float to, float s, std::function<void(float)> onUpdate) {
   TweenPool& pool = Ctx().tweens;
-  const int i = pool.Start(o, TweenKind::Value, 1, {to, 0.f, 0.f}, s);
-  if (i >= 0) {
-    pool.slot(i).from[0] = from;
-    pool.slot(i).flags |= TweenPool::kStarted;
-    pool.callback(i) = std::move(onUpdate);
+  TweenSlot* slot = pool.Start(o, TweenKind::Value, 1, {to, 0.f, 0.f}, s);
+  if (slot) {
+    slot->from[0] = from;
+    slot->flags |= TweenPool::kStarted;
+    pool.callback(*slot) = std::move(onUpdate);
   }
-  return Tween::Builder(&pool, i, !(s > 0.f));
+  return Tween::Builder(&pool, slot, !(s > 0.f));
 }
 
 void Tween::Cancel(Object* obj) { Ctx().tweens.Cancel(obj); }

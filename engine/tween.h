@@ -45,24 +45,43 @@ enum class TweenKind : uint8_t { None, MoveLocal, RotateWorld, RotateLocal, Scal
 
 class TweenPool;
 
+// One running tween: one cache line (see the benchmark).
+struct alignas(64) TweenSlot {
+  Object* obj;
+  float from[3];
+  float to[3];
+  float elapsed;
+  float delay;
+  float duration;
+  int32_t prevOfObj, nextOfObj;  // the object's list of tweens
+  uint32_t orderPos;             // index in the run order
+  uint16_t legs;                 // 1, or 2n for ping-pong
+  TweenKind kind;
+  Ease ease;
+  uint8_t axes;                  // bit mask x=1, y=2, z=4
+  uint8_t flags;
+  uint16_t pad;
+};
+static_assert(sizeof(TweenSlot) <= 64, "tween slot grew past 64 bytes");
+
 class Tween {
  public:
   // The builder: configure before the end of the statement that made it.
   class Builder {
    public:
     // instant: a 0 s tween, finished when the builder goes unless given a delay.
-    Builder(TweenPool* pool, int slot, bool instant)
-        : pool_(pool), slot_(slot), instant_(instant && slot >= 0) {}
+    Builder(TweenPool* pool, TweenSlot* slot, bool instant)
+        : pool_(pool), slot_(slot), instant_(instant && slot) {}
     Builder(const Builder&) = delete;
     ~Builder();
     Builder& SetDelay(float seconds);
     Builder& SetEase(Ease ease);
     Builder& SetLoopPingPong(int count);
-    bool valid() const { return slot_ >= 0; }
+    bool valid() const { return slot_ != nullptr; }
 
    private:
     TweenPool* pool_;
-    int slot_;
+    TweenSlot* slot_;  // nullptr when refused
     bool instant_;
   };
 
@@ -99,29 +118,14 @@ class TweenPool {
   // Slot flags. kSimple: a whole-position move without loops, the common
   // case, on the fast path of Advance.
   enum : uint8_t { kFresh = 1, kStarted = 2, kSimple = 4 };
-  struct alignas(64) Slot {     // one cache line, see the benchmark
-    Object* obj;
-    float from[3];
-    float to[3];
-    float elapsed;
-    float duration;
-    float delay;
-    int32_t prevOfObj, nextOfObj;  // the object's list of tweens
-    uint16_t legs;                 // 1, or 2n for ping-pong
-    TweenKind kind;
-    Ease ease;
-    uint8_t axes;                  // bit mask x=1, y=2, z=4
-    uint8_t flags;
-    uint16_t pad;
-    uint32_t orderPos;             // index in the run order
-  };
-  static_assert(sizeof(Slot) <= 64, "tween slot grew past 64 bytes");
+  using Slot = TweenSlot;
 
   explicit TweenPool(int capacity = 0) { Init(capacity); }
   void Init(int capacity);
-  // Returns the slot, or -1 when refused. The common case is a dozen stores;
-  // the rare ones (no object, a full pool, a full run order) go out of line.
-  int Start(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
+  // Returns the slot, or nullptr when refused. The common case is a dozen
+  // stores; the rare ones (no object, a full pool, a full run order) go out
+  // of line.
+  Slot* Start(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
     if (!obj || free_.empty() || order_.size() == order_.capacity()) [[unlikely]]
       return StartRare(obj, kind, axes, to, seconds);
     return Place(obj, kind, axes, to, seconds);
@@ -131,13 +135,12 @@ class TweenPool {
   // While a frame runs, new tweens belong to its time and first advance in
   // the next frame; tweens made between frames advance in the next one.
   void SetInFrame(bool on) { inFrame_ = on; }
-  int active() const { return active_; }
+  int active() const { return static_cast<int>(slots_.size() - free_.size()); }
   int refused() const { return refused_; }
-  Slot& slot(int i) { return slots_[i]; }
-  std::function<void(float)>& callback(int i) { return callbacks_[i]; }
+  std::function<void(float)>& callback(const Slot& s) { return callbacks_[IndexOf(s)]; }
 
  private:
-  [[gnu::always_inline]] int Place(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
+  [[gnu::always_inline]] Slot* Place(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
     const int i = free_.back();
     free_.pop_back();
     Slot& s = slots_[i];
@@ -146,25 +149,26 @@ class TweenPool {
     s.to[1] = to.y;
     s.to[2] = to.z;
     s.elapsed = 0.f;
-    s.duration = seconds > 0.f ? seconds : 0.f;
     s.delay = 0.f;
+    s.duration = seconds > 0.f ? seconds : 0.f;
+    const int32_t head = obj->tweenHead;
+    s.prevOfObj = -1;
+    s.nextOfObj = head;
+    s.orderPos = static_cast<uint32_t>(order_.size());
     s.legs = 1;
     s.kind = kind;
     s.ease = Ease::Linear;
     s.axes = axes;
     s.flags = inFrame_ ? kFresh : 0;
-    s.prevOfObj = -1;
-    s.nextOfObj = obj->tweenHead;
-    if (obj->tweenHead >= 0) slots_[obj->tweenHead].prevOfObj = i;
+    if (head >= 0) slots_[head].prevOfObj = i;
     obj->tweenHead = i;
-    s.orderPos = static_cast<uint32_t>(order_.size());
     order_.push_back(i);
-    ++active_;
-    return i;
+    return &s;
   }
-  [[gnu::noinline]] int StartRare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds);
+  [[gnu::noinline]] Slot* StartRare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds);
   friend class Tween::Builder;
-  void FinishNow(int slot);  // applies the end value and releases the slot
+  void FinishNow(Slot& s);  // applies the end value and releases the slot
+  int IndexOf(const Slot& s) const { return static_cast<int>(&s - slots_.data()); }
   void Compact();
   void Apply(Slot& s, float p, bool exactEnd);
   [[gnu::always_inline]] void Keep(int32_t i, size_t r, size_t& w) {
@@ -183,7 +187,6 @@ class TweenPool {
   std::vector<std::function<void(float)>> callbacks_;
   std::vector<int32_t> free_;
   std::vector<int32_t> order_;  // running slots in creation order
-  int active_ = 0;
   int refused_ = 0;
   bool inFrame_ = false;
   bool advancing_ = false;
@@ -211,20 +214,20 @@ inline Tween::Builder Tween::Scale(Object* o, float u, float s) { return Make(o,
 
 inline Tween::Builder::~Builder() {
   // End of the creating statement: a 0 s tween without delay finishes now.
-  if (instant_) pool_->FinishNow(slot_);
+  if (instant_) pool_->FinishNow(*slot_);
 }
 inline Tween::Builder& Tween::Builder::SetDelay(float seconds) {
-  if (slot_ < 0) return *this;
-  pool_->slot(slot_).delay = seconds > 0.f ? seconds : 0.f;
-  instant_ = !(seconds > 0.f) && pool_->slot(slot_).duration <= 0.f;
+  if (!slot_) return *this;
+  slot_->delay = seconds > 0.f ? seconds : 0.f;
+  instant_ = !(seconds > 0.f) && slot_->duration <= 0.f;
   return *this;
 }
 inline Tween::Builder& Tween::Builder::SetEase(Ease ease) {
-  if (slot_ >= 0) pool_->slot(slot_).ease = ease;
+  if (slot_) slot_->ease = ease;
   return *this;
 }
 inline Tween::Builder& Tween::Builder::SetLoopPingPong(int count) {
-  if (slot_ >= 0 && count > 0) pool_->slot(slot_).legs = static_cast<uint16_t>(2 * count);
+  if (slot_ && count > 0) slot_->legs = static_cast<uint16_t>(2 * count);
   return *this;
 }
 
