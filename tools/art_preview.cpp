@@ -113,6 +113,13 @@ void Light(Scene& s) {
   l->ambient = art::Rgb(0x8C7E78);
 }
 
+// A floor strip for line-ups of figures, width metres wide.
+void Floor(Scene& s, art::Kit& kit, float width) {
+  Object* floor = s.CreateObject("Floor");
+  art::SetMesh(floor, eng::MakeBox({width, 0.1f, 20.f}), kit.Mat(0xDDA56A));
+  floor->transform.localPosition = {0.f, -0.05f, 0.f};
+}
+
 // The courtroom as the scene builder will put it together.
 struct Court {
   Object* cameraMover;
@@ -288,9 +295,7 @@ void ShootSuspects(Preview& p) {
   App app(ServicesOf(p.services));
   Scene& s = app.scene();
   Light(s);
-  Object* floor = s.CreateObject("Floor");
-  art::SetMesh(floor, eng::MakeBox({200.f, 0.1f, 20.f}), kit.Mat(0xDDA56A));
-  floor->transform.localPosition = {0.f, -0.05f, 0.f};
+  Floor(s, kit, 200.f);
   std::vector<Object*> roots;
   int i = 0;
   for (const art::Look& look : art::SuspectLooks()) {
@@ -359,9 +364,7 @@ void ShootPoses(Preview& p) {
   App app(ServicesOf(p.services));
   Scene& s = app.scene();
   Light(s);
-  Object* floor = s.CreateObject("Floor");
-  art::SetMesh(floor, eng::MakeBox({400.f, 0.1f, 20.f}), kit.Mat(0xDDA56A));
-  floor->transform.localPosition = {0.f, -0.05f, 0.f};
+  Floor(s, kit, 400.f);
   std::vector<Object*> roots;
   int n = 0, r = 0;
   for (const Row& row : rows) {
