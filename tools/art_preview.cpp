@@ -53,14 +53,8 @@ struct Preview {
     return off.ReadPixels();
   }
   void Shoot(App& app, const std::string& name, int w = kW, int h = kH) {
-    off.Resize(w, h, kSupersample);
-    Vec2 logical;
-    render::Viewport vp = render::FitPortrait(off.framebufferWidth(), off.framebufferHeight(), kSupersample, &logical);
-    app.SetScreenSize(logical);
-    off.Bind();
-    renderer.Draw(app.ctx(), vp);
     const std::string path = dir + "/" + name + ".png";
-    render::WritePng(path, w, h, off.ReadPixels());
+    render::WritePng(path, w, h, Grab(app, w, h));
     const auto& st = renderer.stats();
     std::printf("%s: %d draw calls, %d mesh parts, %d groups\n", path.c_str(), st.drawCalls, st.meshParts, st.meshGroups);
   }
