@@ -8,18 +8,24 @@
 //                                          and writes the frame at SECONDS
 //
 // Without --data-dir the window game keeps its save in the user's data
-// directory and a screenshot uses a fresh temporary one.
+// directory and a screenshot uses a fresh temporary one. A second copy of the
+// game on the same folder plays without saving and says so on its title.
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/cli_args.h"
 #include "app/screenshot.h"
 #include "engine/app.h"
+#include "engine/platform/data_lock.h"
 #include "engine/platform/glfw/desktop.h"
+#include "game/data_manager.h"
 #include "scene/courtroom_scene.h"
 
 namespace {
+
+constexpr double kMaxShotSeconds = 3600.0;  // an hour of play, some ninety days
 
 int Usage(const char* why) {
   std::fprintf(stderr,
@@ -38,6 +44,24 @@ std::string FontPath(const char* argv0) {
   return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 }
 
+// Two copies saving into one folder would overwrite each other's days: the
+// copy that comes second plays on without saving.
+void LockDataDir(eng::DataLock& lock, const std::string& dir) {
+  std::string why;
+  switch (lock.Take(dir, &why)) {
+    case eng::DataLock::Result::Held: break;
+    case eng::DataLock::Result::Busy:
+      DataManager::allowWrite = false;
+      DataManager::anotherCopyOpen = true;
+      std::fprintf(stderr, "gavel: another copy of Gavel is using %s (%s); playing without saving\n", dir.c_str(),
+                   why.c_str());
+      break;
+    case eng::DataLock::Result::Failed:
+      std::fprintf(stderr, "gavel: the data folder cannot be locked (%s); playing on\n", why.c_str());
+      break;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,35 +69,46 @@ int main(int argc, char** argv) {
   std::string dataDir;
   bool screenshot = false;
   double quitAfter = 0;
+  std::string shotOnly, windowOnly;  // a flag given that only the other mode uses
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto bad = [&](const char* wanted) { return Usage((a + " '" + v + "': " + wanted).c_str()); };
+    if (a == "--at" || a == "--verdicts" || a == "--size" || a == "--seed") shotOnly = a;
+    if (a == "--quit-after") windowOnly = a;
+    uint64_t whole = 0;
     if (a == "--screenshot" && v) {
       screenshot = true;
       shot.out = argv[++i];
+      if (shot.out.empty()) return bad("needs a file name");
     } else if (a == "--at" && v) {
-      shot.at = std::atof(argv[++i]);
+      if (!cli::ParseNumber(argv[++i], 0.0, kMaxShotSeconds, &shot.at))
+        return bad("needs seconds of play, from 0 to 3600");
     } else if (a == "--verdicts" && v) {
       shot.verdicts = argv[++i];
+      if (!AutoPlay::ValidVerdicts(shot.verdicts)) return bad("takes only L and R");
     } else if (a == "--size" && v) {
-      if (std::sscanf(argv[++i], "%dx%d", &shot.width, &shot.height) != 2 || shot.width < 16 ||
-          shot.height < 16 || shot.width > 8192 || shot.height > 8192)
-        return Usage("--size needs WxH, e.g. 390x844");
+      if (!cli::ParseSize(argv[++i], 16, 8192, &shot.width, &shot.height))
+        return bad("needs WxH from 16 to 8192, e.g. 390x844");
     } else if (a == "--seed" && v) {
-      shot.seed = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+      if (!cli::ParseWhole(argv[++i], 0, UINT32_MAX, &whole)) return bad("needs a whole number from 0 to 4294967295");
+      shot.seed = static_cast<uint32_t>(whole);
     } else if (a == "--data-dir" && v) {
       dataDir = argv[++i];
+      if (dataDir.empty()) return bad("needs a folder name");
     } else if (a == "--quit-after" && v) {  // smoke tests: close the window after N s
-      quitAfter = std::atof(argv[++i]);
+      if (!cli::ParseNumber(argv[++i], 0.0, 1e6, &quitAfter)) return bad("needs seconds, from 0 to 1000000");
     } else {
       return Usage(("unknown or incomplete option " + a).c_str());
     }
   }
   shot.fontPath = FontPath(argv[0]);
+  if (screenshot && !windowOnly.empty()) return Usage((windowOnly + " is for the window, not --screenshot").c_str());
+  if (!screenshot && !shotOnly.empty()) return Usage((shotOnly + " goes with --screenshot").c_str());
 
+  eng::DataLock lock;
   if (screenshot) {
-    if (shot.at < 0) return Usage("--at needs a time in seconds");
-    if (!AutoPlay::ValidVerdicts(shot.verdicts)) return Usage("--verdicts takes only L and R");
+    if (!dataDir.empty()) LockDataDir(lock, eng::DirStorage(dataDir).DataDir());
     shot.dataDir = dataDir;
     return TakeScreenshot(shot);
   }
@@ -82,6 +117,7 @@ int main(int argc, char** argv) {
   eng::Random random;
   eng::SystemClock clock;
   eng::DirStorage storage = dataDir.empty() ? eng::DirStorage() : eng::DirStorage(dataDir);
+  LockDataDir(lock, storage.DataDir());
   eng::NullHaptics haptics;  // desktops have no haptic motor
   eng::LoggingAnalytics analytics;
   eng::LoggingSocial social;

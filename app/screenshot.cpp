@@ -15,9 +15,68 @@
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
+// The renderer says what went wrong in the game's log, which a screenshot
+// keeps in memory.
+void PrintRenderLog(const eng::MemoryLog& log) {
+  for (const std::string& line : log.lines)
+    if (line.rfind("render:", 0) == 0) std::fprintf(stderr, "gavel: %s\n", line.c_str());
+}
+
+// Plays up to o.at and writes that frame; 0 when the file is written.
+int PlayAndWrite(const ShotOptions& o, eng::OfflineServices& offline) {
+  eng::render::Offscreen gl;  // outlives the renderer, which frees its GL objects
+  if (!gl.Create(o.width, o.height)) {
+    std::fprintf(stderr, "gavel: no offscreen OpenGL ES context\n");
+    return 1;
+  }
+  eng::App app(eng::ServicesOf(offline));
+  BuildCourtroomScene(app);
+  eng::Vec2 logical;
+  const eng::render::Viewport vp = eng::render::FitPortraitToWidth(o.width, o.height, &logical);
+  app.SetScreenSize(logical);
+  eng::render::Renderer renderer;
+  if (!renderer.Init(o.fontPath)) {
+    PrintRenderLog(offline.log);
+    std::fprintf(stderr, "gavel: %s not written: the renderer did not start\n", o.out.c_str());
+    return 1;
+  }
+
+  eng::ManualClock& clock = offline.clock;
+  const eng::TimePoint clockStart = clock.now;
+  AutoPlay play(app, o.verdicts, 1 << 20);
+  app.Frame(kFrameSeconds);
+  while (app.time() + 1e-9 < o.at) {
+    play.Tick();
+    app.Frame(kFrameSeconds);
+    clock.now = clockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                 std::chrono::duration<double>(app.time()));
+  }
+  gl.Bind();
+  renderer.Draw(app.ctx(), vp);
+  if (!eng::render::WritePng(o.out, o.width, o.height, gl.ReadPixels())) {
+    PrintRenderLog(offline.log);
+    std::fprintf(stderr, "gavel: %s not written\n", o.out.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "gavel: %s at %.2f s (%d draw calls)\n", o.out.c_str(), app.time(), renderer.drawCalls());
+  return 0;
+}
+
 }  // namespace
 
 int TakeScreenshot(const ShotOptions& o) {
+  // What plainly cannot be written is refused before playing up to --at.
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::absolute(o.out, ec).parent_path();
+  if (ec || !std::filesystem::is_directory(folder, ec)) {
+    std::fprintf(stderr, "gavel: cannot write %s: there is no folder %s\n", o.out.c_str(), folder.c_str());
+    return 1;
+  }
+  if (std::filesystem::is_directory(o.out, ec)) {
+    std::fprintf(stderr, "gavel: cannot write %s: it is a folder\n", o.out.c_str());
+    return 1;
+  }
   std::string dir = o.dataDir;
   bool tempDir = false;
   if (dir.empty()) {
@@ -29,43 +88,11 @@ int TakeScreenshot(const ShotOptions& o) {
     dir = tmpl;
     tempDir = true;
   }
-
-  eng::OfflineServices offline(dir, o.seed);
-  eng::ManualClock& clock = offline.clock;
-  const eng::TimePoint clockStart = clock.now;
-  const eng::Services services = eng::ServicesOf(offline);
-
   int rc = 0;
   {
-    eng::render::Offscreen gl;
-    if (!gl.Create(o.width, o.height)) {
-      std::fprintf(stderr, "gavel: no offscreen OpenGL ES context\n");
-      return 1;
-    }
-    eng::App app(services);
-    BuildCourtroomScene(app);
-    eng::Vec2 logical;
-    const eng::render::Viewport vp = eng::render::FitPortraitToWidth(o.width, o.height, &logical);
-    app.SetScreenSize(logical);
-    eng::render::Renderer renderer;
-    renderer.Init(o.fontPath);
-
-    AutoPlay play(app, o.verdicts, 1 << 20);
-    app.Frame(kFrameSeconds);
-    while (app.time() + 1e-9 < o.at) {
-      play.Tick();
-      app.Frame(kFrameSeconds);
-      clock.now = clockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                                   std::chrono::duration<double>(app.time()));
-    }
-    gl.Bind();
-    renderer.Draw(app.ctx(), vp);
-    if (!eng::render::WritePng(o.out, o.width, o.height, gl.ReadPixels())) rc = 1;
-    std::fprintf(stderr, "gavel: %s at %.2f s (%d draw calls)\n", o.out.c_str(), app.time(), renderer.drawCalls());
+    eng::OfflineServices offline(dir, o.seed);
+    rc = PlayAndWrite(o, offline);
   }
-  if (tempDir) {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  if (tempDir) std::filesystem::remove_all(dir, ec);
   return rc;
 }

@@ -14,16 +14,21 @@
 // Core.PassDragDirection <dir>" for every click and swipe ("" for an empty
 // direction). --dump-save then prints the save file's record as one JSON
 // object. --log echoes the game's diagnostic log to stderr.
+// Exit codes: 0 done, 1 the days were not graded in time (or --dump-save
+// could not read the save), 2 bad options, 3 another copy of the game is
+// using the data folder (nothing was played).
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "app/cli_args.h"
 #include "engine/app.h"
 #include "engine/component.h"
 #include "engine/context.h"
+#include "engine/platform/data_lock.h"
 #include "game/core.h"
 #include "game/data_manager.h"
 #include "game/globals.h"
@@ -57,14 +62,6 @@ int Usage(const char* why) {
   return 2;
 }
 
-bool ParseNumber(const char* text, double* out) {
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (!end || *end || end == text) return false;
-  *out = v;
-  return true;
-}
-
 // Returns 0 when parsed; otherwise the exit code.
 int Parse(int argc, char** argv, Options* o) {
   for (int i = 1; i < argc; ++i) {
@@ -75,7 +72,7 @@ int Parse(int argc, char** argv, Options* o) {
       return true;
     };
     const char* v = nullptr;
-    double n = 0.0;
+    uint64_t whole = 0;
     if (a == "--trace") {
       o->trace = true;
     } else if (a == "--dump-save") {
@@ -83,26 +80,23 @@ int Parse(int argc, char** argv, Options* o) {
     } else if (a == "--log") {
       o->log = true;
     } else if (a == "--data-dir") {
-      if (!value(&v)) return Usage("--data-dir needs a directory");
+      if (!value(&v) || !*v) return Usage("--data-dir needs a directory (not an empty name)");
       o->dataDir = v;
     } else if (a == "--verdicts") {
       if (!value(&v)) return Usage("--verdicts needs a string of L and R");
       o->verdicts = v;
     } else if (a == "--days") {
-      if (!value(&v) || !ParseNumber(v, &n) || n < 1 || n > 10000 || n != static_cast<int>(n))
-        return Usage("--days needs a whole number from 1");
-      o->days = static_cast<int>(n);
+      if (!value(&v) || !cli::ParseWhole(v, 1, 10000, &whole)) return Usage("--days needs a whole number from 1 to 10000");
+      o->days = static_cast<int>(whole);
     } else if (a == "--fps") {
-      if (!value(&v) || !ParseNumber(v, &n) || !(n >= 1 && n <= 1000)) return Usage("--fps needs 1..1000");
-      o->fps = n;
+      if (!value(&v) || !cli::ParseNumber(v, 1.0, 1000.0, &o->fps)) return Usage("--fps needs 1..1000");
     } else if (a == "--seed") {
-      if (!value(&v) || !ParseNumber(v, &n) || n < 0 || n > 4294967295.0 || n != static_cast<uint32_t>(n))
+      if (!value(&v) || !cli::ParseWhole(v, 0, UINT32_MAX, &whole))
         return Usage("--seed needs a whole number from 0 to 4294967295");
       o->seeded = true;
-      o->seed = static_cast<uint32_t>(n);
+      o->seed = static_cast<uint32_t>(whole);
     } else if (a == "--seconds") {
-      if (!value(&v) || !ParseNumber(v, &n) || !(n >= 0 && n <= 1e6)) return Usage("--seconds needs 0..1000000");
-      o->seconds = n;
+      if (!value(&v) || !cli::ParseNumber(v, 0.0, 1e6, &o->seconds)) return Usage("--seconds needs 0..1000000");
     } else {
       return Usage(("unknown option " + a).c_str());
     }
@@ -132,6 +126,20 @@ int main(int argc, char** argv) {
   clock.now = std::chrono::system_clock::now();
   const eng::TimePoint clockStart = clock.now;
   eng::DirStorage storage(opt.dataDir);
+  // A run whose saves another copy would overwrite (or that would overwrite
+  // another copy's) proves nothing: refuse it.
+  eng::DataLock lock;
+  std::string lockWhy;
+  switch (lock.Take(storage.DataDir(), &lockWhy)) {
+    case eng::DataLock::Result::Held: break;
+    case eng::DataLock::Result::Busy:
+      std::fprintf(stderr, "gavel-sim: another copy of Gavel is using %s (%s); close it or use another --data-dir\n",
+                   opt.dataDir.c_str(), lockWhy.c_str());
+      return 3;
+    case eng::DataLock::Result::Failed:
+      std::fprintf(stderr, "gavel-sim: the data folder cannot be locked (%s); playing on\n", lockWhy.c_str());
+      break;
+  }
   eng::NullHaptics haptics;
   eng::LoggingAnalytics analytics;
   eng::LoggingSocial social;

@@ -7,10 +7,12 @@
 // the game at most 60 times a second and skips the refreshes in between.
 // Input, lifecycle notes and canvas size come from engine/platform/web.
 // URL switches for the browser tests: ?logInput logs input and notes as the
-// game receives them, ?logUi where buttons rest (see e2e/README.md).
+// game receives them, ?logUi where buttons rest and when the title's save
+// notice shows (see e2e/README.md).
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
 
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <memory>
@@ -31,11 +33,13 @@
 #include "engine/render/viewport.h"
 #include "engine/ui.h"
 #include "game/button_core.h"
+#include "game/core.h"
 #include "game/data_manager.h"
 #include "game/globals.h"
 #include "game/save_data.h"
 #include "scene/autoplay.h"
 #include "scene/courtroom_scene.h"
+#include "ui/main_ui.h"
 
 namespace {
 
@@ -46,8 +50,9 @@ constexpr const char* kFontPath = "/assets/Comfortaa-Bold.ttf";
 constexpr double kMsaaBelowPixelRatio = 2.0;
 
 // Test hook (?logUi): logs where each tappable button on screen comes to
-// rest and when the swipe area opens and closes, so browser tests touch what
-// a player would see instead of guessing the layout.
+// rest, when the swipe area opens and closes and when the save notice shows,
+// so browser tests touch and read what a player would see instead of
+// guessing the layout.
 class UiReporter {
  public:
   void Tick(eng::Scene& scene, eng::Vec2 screen);
@@ -61,6 +66,7 @@ class UiReporter {
   };
   std::map<std::string, Seen> buttons_;
   bool swipeShown_ = false;
+  bool noticeShown_ = false;
 };
 
 void CollectButtons(const eng::Object* o, std::set<std::string>& ids, bool* swipe) {
@@ -77,6 +83,18 @@ void UiReporter::Tick(eng::Scene& scene, eng::Vec2 screen) {
   if (swipe != swipeShown_) {
     swipeShown_ = swipe;
     eng::LogLine(swipe ? "Web: swipe area shown" : "Web: swipe area hidden");
+  }
+  const MainUI* ui = gv::core ? gv::core->mainUI : nullptr;
+  const bool notice = ui && ui->saveNotice && ui->saveNotice->activeInHierarchy();
+  if (notice != noticeShown_) {
+    noticeShown_ = notice;
+    if (notice) {
+      std::string text = ui->saveNoticeTxt ? ui->saveNoticeTxt->text : std::string();
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      eng::LogL("Web: save notice shown: ", text);
+    } else {
+      eng::LogLine("Web: save notice hidden");
+    }
   }
   for (auto& [id, seen] : buttons_) ids.insert(id);
   for (const std::string& id : ids) {
@@ -147,13 +165,11 @@ void Stop(WebGame& g, const char* what) {
   g.page.Fatal(std::string("The game stopped: ") + what);
 }
 
-// One game step. Haptics may fire only in steps that carry the player's input.
+// One game step.
 void Step(WebGame& g, double dt) {
   if (g.stopped) return;
   try {
-    g.haptics.SetInputFrame(g.input.TakeInputFlag());
     g.app->Frame(dt);
-    g.haptics.SetInputFrame(false);
     if (g.uiReporter) g.uiReporter->Tick(g.app->scene(), g.app->screenSize());
   } catch (const std::exception& e) {
     Stop(g, e.what());
@@ -204,6 +220,8 @@ void LogSaved() {
 void LogStorage() {
   if (eng::web::StorageWritable()) {
     eng::LogLine("Web storage: loaded from IndexedDB");
+  } else if (eng::web::StorageHeldElsewhere()) {
+    eng::LogLine("Web storage: Gavel is open in another tab or window; this one saves nothing");
   } else {
     eng::LogL("Web storage: ", eng::web::StorageState(), " (", eng::web::StorageProblem(),
               "); running from memory, nothing is saved this session");
@@ -225,9 +243,10 @@ int main() {
   services.social = &g.social;
   g.app = std::make_unique<eng::App>(services);
   LogStorage();
-  // Saves go to IndexedDB after every write, and never over stored data
-  // this session could not read.
+  // Saves go to IndexedDB after every write, never over stored data this
+  // session could not read, and never while another tab holds the save.
   DataManager::allowWrite = eng::web::StorageWritable();
+  DataManager::anotherCopyOpen = eng::web::StorageHeldElsewhere();
   DataManager::afterSave = [] {
     eng::web::CommitStorage();
     if (game->uiReporter) LogSaved();

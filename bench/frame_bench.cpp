@@ -1,8 +1,14 @@
-// CPU cost of one frame at the busiest moment of a day: the five suspects
-// walking into line while the gallery walks in, the HUD up. The game's update
-// (App::Frame) and the renderer's draw submission are reported separately,
-// with draw calls, through the surfaceless offscreen path (run with
-// LP_NUM_THREADS=0 so llvmpipe rasterises on this thread).
+// Cost of one frame at the busiest moment of a day (the five suspects walking
+// into line while the gallery walks in, the HUD up) and on the title screen,
+// through the surfaceless offscreen path. Run with LP_NUM_THREADS=0 so
+// llvmpipe rasterises on this thread.
+//
+// BM_FrameUpdate is the game's update (App::Frame), BM_FrameRenderSubmit the
+// renderer's draw submission alone, BM_WholeFrame and BM_TitleFrame the whole
+// frame up to glFinish at 390x844 (what a software rasteriser really spends).
+// Frame benchmarks carry the renderer's counters of their last frame:
+// triangles, vertices, upload_bytes (vertex and index data sent that frame)
+// and draw_calls.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -19,7 +25,7 @@
 namespace {
 
 constexpr double kDt = 1.0 / 60.0;
-constexpr int kWidth = 390 * 2, kHeight = 844 * 2;
+constexpr int kWidth = 390, kHeight = 844;
 constexpr int kBusyFrames = 120;  // two seconds of line-up and walk-in
 const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 
@@ -29,44 +35,58 @@ struct Busy {
   eng::render::Renderer renderer;
   eng::render::Viewport vp;
   int frame = 0;
+  bool title = false;
 
   Busy() {
     gl.Create(kWidth, kHeight);
     renderer.Init(kFont);
-    Restart();
+    Restart(false);
   }
-  // A fresh game, played up to the moment the line starts walking in while
-  // the gallery is still on its way to the seats.
-  void Restart() {
+  // A fresh game, on the title screen or played up to the moment the line
+  // starts walking in while the gallery is still on its way to the seats.
+  void Restart(bool onTitle) {
+    title = onTitle;
     game.reset();
     game = std::make_unique<test::TestApp>();
     BuildCourtroomScene(game->app());
     eng::Vec2 logical;
-    vp = eng::render::FitPortrait(kWidth, kHeight, 2.f, &logical);
+    vp = eng::render::FitPortrait(kWidth, kHeight, 1.f, &logical);
     game->app().SetScreenSize(logical);
     game->Frame();
+    frame = 0;
+    if (onTitle) return;
     Core* core = game->scene().FindRoot("GameController")->GetComponent<Core>();
     core->ButtonClick("playGame", nullptr);
     game->Step(0.1);
     core->convoProgress();  // the line-up 0.5 s later, gallery still walking
     game->Step(0.6);
-    frame = 0;
+  }
+  void Next() {
+    game->app().Frame(kDt);
+    if (++frame == kBusyFrames) Restart(title);
+  }
+  void Counters(benchmark::State& state) const {
+    const eng::render::FrameStats& s = renderer.stats();
+    state.counters["triangles"] = s.triangles;
+    state.counters["vertices"] = s.vertices;
+    state.counters["upload_bytes"] = static_cast<double>(s.uploadBytes);
+    state.counters["draw_calls"] = s.drawCalls;
   }
 };
 
-Busy& Shared() {
+Busy& Shared(bool title) {
   static Busy busy;
+  if (busy.title != title || busy.frame != 0) busy.Restart(title);
   return busy;
 }
 
 void BM_FrameUpdate(benchmark::State& state) {
-  Busy& b = Shared();
-  b.Restart();
+  Busy& b = Shared(false);
   for (auto _ : state) {
     b.game->app().Frame(kDt);
     if (++b.frame == kBusyFrames) {
       state.PauseTiming();
-      b.Restart();
+      b.Restart(false);
       state.ResumeTiming();
     }
   }
@@ -74,28 +94,23 @@ void BM_FrameUpdate(benchmark::State& state) {
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameRenderSubmit(benchmark::State& state) {
-  Busy& b = Shared();
-  b.Restart();
+  Busy& b = Shared(false);
   for (auto _ : state) {
     b.gl.Bind();
     b.renderer.Draw(b.game->ctx(), b.vp);
     state.PauseTiming();
     glFinish();  // llvmpipe's rasterising is not the game's submission cost
-    b.game->app().Frame(kDt);
-    if (++b.frame == kBusyFrames) b.Restart();
+    b.Counters(state);
+    b.Next();
     state.ResumeTiming();
   }
-  state.counters["draw_calls"] = b.renderer.drawCalls();
-  state.counters["mesh_parts"] = b.renderer.stats().meshParts;
 }
 BENCHMARK(BM_FrameRenderSubmit)->Unit(benchmark::kMicrosecond);
 
 // The same frame into a 39x84 pixel area: llvmpipe has next to nothing to
-// fill, so this is the renderer's own CPU cost (culling, batching, uploads,
-// GL calls) without the software rasteriser's.
+// fill, so this is the renderer's own CPU cost without the rasteriser's.
 void BM_FrameRenderSubmitTinyArea(benchmark::State& state) {
-  Busy& b = Shared();
-  b.Restart();
+  Busy& b = Shared(false);
   eng::Vec2 logical;
   const eng::render::Viewport tiny = eng::render::FitPortrait(39, 84, 0.1f, &logical);
   for (auto _ : state) {
@@ -103,13 +118,29 @@ void BM_FrameRenderSubmitTinyArea(benchmark::State& state) {
     b.renderer.Draw(b.game->ctx(), tiny);
     state.PauseTiming();
     glFinish();
-    b.game->app().Frame(kDt);
-    if (++b.frame == kBusyFrames) b.Restart();
+    b.Counters(state);
+    b.Next();
     state.ResumeTiming();
   }
-  state.counters["draw_calls"] = b.renderer.drawCalls();
 }
 BENCHMARK(BM_FrameRenderSubmitTinyArea)->Unit(benchmark::kMicrosecond);
+
+void WholeFrame(benchmark::State& state, bool title) {
+  Busy& b = Shared(title);
+  for (auto _ : state) {
+    b.gl.Bind();
+    b.renderer.Draw(b.game->ctx(), b.vp);
+    glFinish();
+    state.PauseTiming();
+    b.Counters(state);
+    b.Next();
+    state.ResumeTiming();
+  }
+}
+void BM_WholeFrame(benchmark::State& state) { WholeFrame(state, false); }
+void BM_TitleFrame(benchmark::State& state) { WholeFrame(state, true); }
+BENCHMARK(BM_WholeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

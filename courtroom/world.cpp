@@ -216,15 +216,15 @@ void World::FaceJudge() {
   PlayAt(activePerson.Get(), "angry", eng::Rng().Range(1.f, 2.f));
   if (PersonCounter == 0) ui->EnterLevelBar();
   ui->EnterGuiltyBtns();
-  if (core->firstTutorial) {
-    core->firstTutorial = false;
-    Invoke("DelayedShowTutorial", 0.5f);
-  }
+  // Once per run: firstTutorial is cleared only when the lesson shows, so a
+  // verdict that beats it (and cancels it) leaves it for the next hearing.
+  if (core->firstTutorial) Invoke("DelayedShowTutorial", 0.5f);
 }
 
 void World::UpdateDots() { gv::core->mainUI->SetDots(PersonCounter + 1); }
 
 void World::DelayedShowTutorial() {
+  gv::core->firstTutorial = false;
   gv::core->tutorialPopup->SetActive(true);
   gv::core->mainUI->guiltyTips->SetActive(false);
 }
@@ -289,15 +289,21 @@ bool World::CheckResult(bool _guilty) {
   return result;
 }
 
-void World::Guilty() {
+bool World::CloseHearing(const char* verdict) {
   if (!hearingOpen) {
-    eng::LogLine("World: no hearing is open; the Guilty verdict is ignored");
-    return;
+    eng::LogL("World: no hearing is open; the ", verdict, " verdict is ignored");
+    return false;
   }
   hearingOpen = false;
-  MainUI* ui = gv::core->mainUI;
-  ui->guiltyTips->SetActive(false);
+  gv::core->mainUI->guiltyTips->SetActive(false);
   gv::core->touchLayer->object()->SetActive(false);
+  CancelInvoke("DelayedShowTutorial");
+  return true;
+}
+
+void World::Guilty() {
+  if (!CloseHearing("Guilty")) return;
+  MainUI* ui = gv::core->mainUI;
   const bool correct = CheckResult(true);
   Util::Vibrate(HapticKind::MediumImpact);
   eng::LogLine("GUILTY!");
@@ -321,6 +327,10 @@ void World::SendGuiltyRings() {
 }
 
 void World::MoveInPolice() {
+  // He may still be walking in (a quick verdict): the arrest takes over from
+  // wherever he is, and his walk-in's "walkToStand" must not cut in.
+  Tween::Cancel(policeMan);
+  CancelInvoke("EndMoveIn");
   PlayAt(AnimOf(policeMan), "walkNear", 2.f);
   Tween::MoveLocal(policeMan, kPoliceArrest, 0.35f);
   Tween::RotateLocal(policeMan, kPoliceArrestEuler, 0.35f);
@@ -343,14 +353,8 @@ void World::ExitPolice() {
 void World::TurnOffPolice() { policeMan->SetActive(false); }
 
 void World::NotGuilty() {
-  if (!hearingOpen) {
-    eng::LogLine("World: no hearing is open; the Not Guilty verdict is ignored");
-    return;
-  }
-  hearingOpen = false;
+  if (!CloseHearing("Not Guilty")) return;
   MainUI* ui = gv::core->mainUI;
-  ui->guiltyTips->SetActive(false);
-  gv::core->touchLayer->object()->SetActive(false);
   const bool correct = CheckResult(false);
   Util::Vibrate(HapticKind::MediumImpact);
   Play(handRight, "ThumbUp");

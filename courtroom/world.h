@@ -83,6 +83,8 @@ class World : public eng::Component {
                 ENG_METHOD(World, ShowGavel))
 
  private:
+  // Step one of both verdicts; false (and a log line) when no hearing is open.
+  bool CloseHearing(const char* verdict);
   Person* PersonAt(int index) const;
   Person* ActivePersonComponent() const;
   bool BuildSuspect(const std::string& path, eng::Object* mover, float yaw, Person** out);

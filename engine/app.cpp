@@ -50,7 +50,7 @@ void App::Frame(double dt) {
   Context& c = *ctx_;
   SetCurrentContext(&c);
   // 2. The game clock.
-  dt = first_ ? 0.0 : std::clamp(dt, 0.0, kMaxFrameSeconds);
+  dt = first_ || !(dt > 0.0) ? 0.0 : std::min(dt, kMaxFrameSeconds);
   if (first_) SetScreenSize(screen_);
   first_ = false;
   c.time += dt;

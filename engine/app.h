@@ -2,7 +2,7 @@
 // queue input and notifications and call Frame(dt); this file defines the one
 // frame order every front end shares:
 //   1. input and notifications are queued by the front end
-//   2. dt is clamped to kMaxFrameSeconds and the game clock advances
+//   2. dt is clamped to 0..kMaxFrameSeconds and the game clock advances
 //   3. notifications are delivered, then pointer and key input
 //   4. components waiting for Start are started
 //   5. due delayed calls run
@@ -18,7 +18,9 @@
 
 namespace eng {
 
-constexpr double kMaxFrameSeconds = 1.0 / 30.0;
+// Only real stalls (a hitch, a page back from the background) are cut short:
+// a slow phone's long frames still play the timelines at real speed.
+constexpr double kMaxFrameSeconds = 0.25;
 
 enum class Note { FocusGained, FocusLost, Paused, Resumed, Quit };
 
@@ -43,7 +45,8 @@ class App {
   // re-applies every Anchor. Front ends call it at start and on resize.
   void SetScreenSize(Vec2 logical);
   Vec2 screenSize() const { return screen_; }
-  // Advances one frame; the very first frame runs at time 0.
+  // Advances one frame; the very first frame runs at time 0, and a dt that is
+  // not a positive number (NaN from a broken clock) advances nothing.
   void Frame(double dt);
 
  private:

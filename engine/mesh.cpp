@@ -125,6 +125,14 @@ MeshPtr MakeMesh(std::vector<Vertex> vertices, std::vector<uint16_t> indices) {
   return m;
 }
 
+MeshPtr WithCoarse(const MeshPtr& fine, MeshPtr coarse, float belowPx) {
+  auto m = std::make_shared<Mesh>(*fine);
+  m->coarse = std::move(coarse);
+  m->coarseBelowPx = belowPx;
+  m->id = gNextMeshId.fetch_add(1, std::memory_order_relaxed);
+  return m;
+}
+
 MeshPtr MakeBox(Vec3 size) {
   Builder b;
   Vec3 h = size * 0.5f;

@@ -1,5 +1,6 @@
 // Low-poly meshes generated in code: CPU-side vertex data the renderer uploads
-// once per mesh (keyed by `id`). Generators are pure functions; safe anywhere.
+// once per mesh (keyed by `id`) into a static buffer. Generators are pure
+// functions; safe anywhere.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,9 @@ namespace eng {
 struct Vertex {
   Vec3 pos;
   Vec3 normal;
+  // Multiplies the material's colour: one mesh may carry several colours of
+  // the same look and still be one draw.
+  uint8_t color[4] = {255, 255, 255, 255};
 };
 
 struct Mesh {
@@ -19,6 +23,13 @@ struct Mesh {
   std::vector<uint16_t> indices;  // triangles, clockwise seen from outside (left-handed)
   uint32_t id = 0;                // unique per mesh, assigned by the generators
   Vec3 boundsMin{0}, boundsMax{0};
+  // Drawn instead when this mesh's bounding sphere covers fewer than
+  // coarseBelowPx pixels of radius on screen (null: always this one).
+  std::shared_ptr<const Mesh> coarse;
+  float coarseBelowPx = 0.f;
+
+  Vec3 boundsCentre() const { return (boundsMin + boundsMax) * 0.5f; }
+  float boundsRadius() const { return 0.5f * glm::length(boundsMax - boundsMin); }
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;
@@ -33,5 +44,7 @@ MeshPtr MakeCone(float radius, float height, int sectors = 12);  // base at y=-h
 MeshPtr MakePlane(Vec2 size);                                    // in XZ, facing +Y
 // Builds a mesh from raw data (assigns an id and bounds).
 MeshPtr MakeMesh(std::vector<Vertex> vertices, std::vector<uint16_t> indices);
+// `fine` with `coarse` as its distant stand-in (a new mesh with its own id).
+MeshPtr WithCoarse(const MeshPtr& fine, MeshPtr coarse, float belowPx);
 
 }  // namespace eng

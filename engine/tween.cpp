@@ -21,35 +21,82 @@ void Store(float out[3], const Vec3& v) {
 // ---- pool ------------------------------------------------------------------
 
 void TweenPool::Init(int capacity) {
+  if (advancing_ || callbackDepth_ > 0 || capacity < 0) {
+    LogL("Tween::Init(", capacity, ") refused: ", capacity < 0 ? "a negative capacity" : "called from a tween callback",
+         "; the pool keeps its ", capacity_, " tweens");
+    return;
+  }
   for (int32_t i : order_)
     if (i >= 0 && slots_[i].kind != TweenKind::None) slots_[i].obj->tweenHead = -1;
-  slots_.assign(capacity, Slot{});
+  capacity_ = capacity;
+  slots_.assign(capacity_ + kSpareSlots, Slot{});
   callbacks_.clear();
-  callbacks_.resize(capacity);
+  callbacks_.resize(slots_.size());
   free_.clear();
-  free_.reserve(capacity);
-  for (int i = capacity - 1; i >= 0; --i) free_.push_back(i);
+  free_.reserve(capacity_);
+  for (int i = capacity_ - 1; i >= 0; --i) free_.push_back(i);
+  freeAfterPass_.clear();
+  freeAfterPass_.reserve(capacity_);
+  // Between frames the holes cancels leave are bounded by orderLimit_; a pass
+  // then appends at most one entry per free slot before it compacts its tail.
+  orderLimit_ = 2 * static_cast<size_t>(capacity_) + 16;
   order_.clear();
-  order_.reserve(2 * static_cast<size_t>(capacity) + 16);  // room for the holes cancels leave
+  order_.reserve(orderLimit_ + capacity_);
 }
 
 TweenPool::Slot* TweenPool::StartRare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
   if (!obj) return nullptr;
   if (free_.empty()) {
+    if (!(seconds > 0.f))
+      if (Slot* spare = LendSpare(obj, kind, axes, to)) return spare;
     ++refused_;
-    LogL("Tween refused: the pool of ", slots_.size(), " tweens is full (", refused_, " refused so far)");
+    LogL("Tween refused: the pool of ", capacity_, " tweens is full (", refused_, " refused so far)");
     return nullptr;
   }
   // Cancelled tweens leave holes in the run order until the next Advance;
-  // starts and cancels between frames must not grow it without bound.
-  // (During Advance it may grow; the pass compacts it at its end.)
-  if (!advancing_) Compact();
+  // starts and cancels must not grow it without bound. During a pass only
+  // the tweens it started are compacted: the pass itself owns the rest.
+  Compact(advancing_ ? passEnd_ : 0);
   return Place(obj, kind, axes, to, seconds);
 }
 
-void TweenPool::Compact() {
-  size_t w = 0;
-  for (size_t r = 0; r < order_.size(); ++r)
+TweenPool::Slot* TweenPool::LendSpare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to) {
+  for (int i = capacity_; i < static_cast<int>(slots_.size()); ++i) {
+    Slot& s = slots_[i];
+    if (s.kind != TweenKind::None) continue;
+    const uint16_t gen = s.gen;
+    s = Slot{};
+    s.gen = gen;
+    s.obj = obj;
+    Store(s.to, to);
+    s.prevOfObj = s.nextOfObj = -1;  // in no object's list and not in the run order
+    s.legs = 1;
+    s.kind = kind;
+    s.axes = axes;
+    return &s;
+  }
+  return nullptr;
+}
+
+void TweenPool::Refuse(Slot& spare) {
+  RetireSpare(spare);
+  ++refused_;
+  LogL("Tween refused: the pool of ", capacity_, " tweens is full and a delayed tween needs a slot (", refused_,
+       " refused so far)");
+}
+
+uint16_t TweenPool::ClampedLegs(const Slot& s, int count) {
+  if (count < 1) {
+    LogL("SetLoopPingPong(", count, ") ignored: a ping-pong needs at least one loop");
+    return s.legs;
+  }
+  LogL("SetLoopPingPong(", count, ") clamped to ", Tween::kMaxPingPongLoops, " loops");
+  return static_cast<uint16_t>(2 * Tween::kMaxPingPongLoops);
+}
+
+void TweenPool::Compact(size_t from) {
+  size_t w = from;
+  for (size_t r = from; r < order_.size(); ++r)
     if (order_[r] >= 0) Keep(order_[r], r, w);
   order_.resize(w);
 }
@@ -65,14 +112,46 @@ void TweenPool::Unlink(int i) {
 
 void TweenPool::Release(int i) {
   Slot& s = slots_[i];
+  const bool hadCallback = s.kind == TweenKind::Value;
   order_[s.orderPos] = -1;
+  s.kind = TweenKind::None;
+  ++s.gen;
+  if (s.flags & kCalling) [[unlikely]] return;  // Call frees it when the callback returns
+  Free(i, hadCallback);
+}
+
+void TweenPool::Free(int i, bool hadCallback) {
   // Only value tweens own a callback; leaving the others' entries untouched
   // keeps the callback array out of the cache when many tweens stop at once.
-  if (s.kind == TweenKind::Value) callbacks_[i] = nullptr;
-  s.kind = TweenKind::None;
+  if (hadCallback) callbacks_[i] = nullptr;
   free_.push_back(i);
   // An empty pool has nothing left to run: drop the holes in the run order now.
-  if (free_.size() == slots_.size() && !advancing_) order_.clear();
+  if (free_.size() == static_cast<size_t>(capacity_) && !advancing_) order_.clear();
+}
+
+void TweenPool::RetireSpare(Slot& s) {
+  if (s.kind == TweenKind::Value) callbacks_[IndexOf(s)] = nullptr;
+  s.kind = TweenKind::None;
+  ++s.gen;
+}
+
+void TweenPool::Call(int i, float value) {
+  std::function<void(float)>& onUpdate = callbacks_[i];
+  if (!onUpdate) return;
+  Slot& s = slots_[i];
+  s.flags |= kCalling;
+  ++callbackDepth_;
+  onUpdate(value);
+  --callbackDepth_;
+  s.flags &= ~kCalling;
+  if (s.kind != TweenKind::None) return;
+  // Cancelled by its own callback: drop the callable now that it returned;
+  // during a pass the slot waits for the pass to end.
+  onUpdate = nullptr;
+  if (advancing_)
+    freeAfterPass_.push_back(i);
+  else
+    Free(i, false);
 }
 
 void TweenPool::Cancel(Object* obj) {
@@ -126,10 +205,7 @@ void TweenPool::Apply(Slot& s, float p, bool exactEnd) {
       t.SetEulerAngles(e);
       break;
     }
-    case TweenKind::Value: {
-      if (auto& onUpdate = callbacks_[IndexOf(s)]) onUpdate(v[0]);
-      break;
-    }
+    case TweenKind::Value: Call(IndexOf(s), v[0]); break;
     case TweenKind::None: break;
   }
 }
@@ -141,10 +217,13 @@ void TweenPool::FinishNow(Slot& s) {
     s.flags |= kStarted;
   }
   Apply(s, s.legs % 2 == 0 ? 0.f : 1.f, true);
-  if (s.kind != TweenKind::None && order_[s.orderPos] == i) {  // not cancelled by its callback
-    Unlink(i);
-    Release(i);
+  if (s.kind == TweenKind::None) return;  // cancelled by its callback
+  if (IsSpare(s)) {
+    RetireSpare(s);
+    return;
   }
+  Unlink(i);
+  Release(i);
 }
 
 void TweenPool::Advance(float dt) {
@@ -152,6 +231,8 @@ void TweenPool::Advance(float dt) {
   const size_t n = order_.size();
   size_t w = 0;
   advancing_ = true;
+  passEnd_ = n;
+  orderLimit_ += capacity_;  // room for the pass's own starts
   for (size_t r = 0; r < n; ++r) {
     const int32_t i = order_[r];
     if (i < 0) continue;
@@ -210,7 +291,10 @@ void TweenPool::Advance(float dt) {
     if (i >= 0) Keep(i, r, w);
   }
   order_.resize(w);
+  orderLimit_ -= capacity_;
   advancing_ = false;
+  for (int32_t i : freeAfterPass_) Free(i, false);
+  freeAfterPass_.clear();
 }
 
 // ---- builder and static API -------------------------------------------------

@@ -3,18 +3,24 @@
 // Starting a tween never allocates. A tween is configured by the fluent
 // builder that Tween::Move/Rotate/... return; it is committed at the end of the
 // full expression that created it, so a 0 s tween without delay takes effect
-// at once, right there. A delayed tween reads its start value when its delay
-// ends. Rotations move each angle the shorter way. Tweens land exactly on their
-// end value; a ping-pong loop of n runs 2n legs and ends on the start value.
+// at once, right there, even when the pool is full. A delayed tween reads its
+// start value when its delay ends. Rotations move each angle the shorter way.
+// Tweens land exactly on their end value; a ping-pong loop of n runs 2n legs
+// and ends on the start value.
 //
 // Tweens advance in creation order once per frame. From inside an update
-// callback it is safe to start tweens (they first advance in the next frame)
-// and to cancel any tween, including the running one (it stops where it
-// stands; cancelled tweens later in the same pass do not run).
+// callback it is safe to start tweens (they first advance in the next frame),
+// to destroy any object, and to cancel any tween, including the running one
+// (it stops where it stands; cancelled tweens later in the same pass do not
+// run). A callback that cancels its own tween still finishes with its
+// captures intact: its slot is freed when it returns and not reused before
+// the pass ends. Tween::Init is refused there (it would drop the pool under
+// the running callback).
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"
@@ -60,28 +66,37 @@ struct alignas(64) TweenSlot {
   Ease ease;
   uint8_t axes;                  // bit mask x=1, y=2, z=4
   uint8_t flags;
-  uint16_t pad;
+  uint16_t gen;                  // bumped on release: a builder kept too long no longer matches
 };
 static_assert(sizeof(TweenSlot) <= 64, "tween slot grew past 64 bytes");
 
 class Tween {
  public:
-  // The builder: configure before the end of the statement that made it.
+  // legs are 16 bits: longer loops are clamped, with a log line.
+  static constexpr int kMaxPingPongLoops = 32767;
+
+  // The builder: configure it in the statement that made it. The setters work
+  // only on that temporary (`auto b = Tween::...; b.SetDelay(1)` does not
+  // compile); a builder kept anyway stops touching the pool once its tween
+  // is released, so it can never edit the tween that takes the slot next.
   class Builder {
    public:
     // instant: a 0 s tween, finished when the builder goes unless given a delay.
     Builder(TweenPool* pool, TweenSlot* slot, bool instant)
-        : pool_(pool), slot_(slot), instant_(instant && slot) {}
+        : pool_(pool), slot_(slot), gen_(slot ? slot->gen : 0), instant_(instant && slot) {}
     Builder(const Builder&) = delete;
+    Builder& operator=(const Builder&) = delete;
     ~Builder();
-    Builder& SetDelay(float seconds);
-    Builder& SetEase(Ease ease);
-    Builder& SetLoopPingPong(int count);
-    bool valid() const { return slot_ != nullptr; }
+    Builder&& SetDelay(float seconds) &&;
+    Builder&& SetEase(Ease ease) &&;
+    Builder&& SetLoopPingPong(int count) &&;
+    bool valid() const { return Held(); }
 
    private:
+    bool Held() const { return slot_ && slot_->gen == gen_; }
     TweenPool* pool_;
     TweenSlot* slot_;  // nullptr when refused
+    uint16_t gen_;
     bool instant_;
   };
 
@@ -116,8 +131,12 @@ class Tween {
 class TweenPool {
  public:
   // Slot flags. kSimple: a whole-position move without loops, the common
-  // case, on the fast path of Advance.
-  enum : uint8_t { kFresh = 1, kStarted = 2, kSimple = 4 };
+  // case, on the fast path of Advance. kCalling: its callback is running.
+  enum : uint8_t { kFresh = 1, kStarted = 2, kSimple = 4, kCalling = 8 };
+  // Slots past the capacity that a full pool lends to 0 s tweens for the
+  // length of their statement, so "set it now" still happens (nested 0 s
+  // tweens started from a 0 s callback take one each).
+  static constexpr int kSpareSlots = 4;
   using Slot = TweenSlot;
 
   explicit TweenPool(int capacity = 0) { Init(capacity); }
@@ -126,7 +145,7 @@ class TweenPool {
   // stores; the rare ones (no object, a full pool, a full run order) go out
   // of line.
   Slot* Start(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
-    if (!obj || free_.empty() || order_.size() == order_.capacity()) [[unlikely]]
+    if (!obj || free_.empty() || order_.size() >= orderLimit_) [[unlikely]]
       return StartRare(obj, kind, axes, to, seconds);
     return Place(obj, kind, axes, to, seconds);
   }
@@ -135,7 +154,7 @@ class TweenPool {
   // While a frame runs, new tweens belong to its time and first advance in
   // the next frame; tweens made between frames advance in the next one.
   void SetInFrame(bool on) { inFrame_ = on; }
-  int active() const { return static_cast<int>(slots_.size() - free_.size()); }
+  int active() const { return capacity_ - static_cast<int>(free_.size() + freeAfterPass_.size()); }
   int refused() const { return refused_; }
   std::function<void(float)>& callback(const Slot& s) { return callbacks_[IndexOf(s)]; }
 
@@ -167,10 +186,16 @@ class TweenPool {
   }
   [[gnu::noinline]] Slot* StartRare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds);
   friend class Tween::Builder;
+  bool IsSpare(const Slot& s) const { return IndexOf(s) >= capacity_; }
+  Slot* LendSpare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to);
+  void Refuse(Slot& spare);  // a lent 0 s tween given a delay: a full pool cannot keep it
+  void RetireSpare(Slot& spare);
+  uint16_t ClampedLegs(const Slot& s, int count);  // logs; a count below 1 keeps the legs
   void FinishNow(Slot& s);  // applies the end value and releases the slot
   int IndexOf(const Slot& s) const { return static_cast<int>(&s - slots_.data()); }
-  void Compact();
+  void Compact(size_t from);
   void Apply(Slot& s, float p, bool exactEnd);
+  void Call(int i, float value);
   [[gnu::always_inline]] void Keep(int32_t i, size_t r, size_t& w) {
     if (w != r) {
       order_[w] = i;
@@ -182,12 +207,21 @@ class TweenPool {
   void ReadStart(Slot& s);
   void Unlink(int i);
   void Release(int i);
+  void Free(int i, bool hadCallback);
 
-  std::vector<Slot> slots_;
+  std::vector<Slot> slots_;  // capacity_ pooled slots, then the spares
   std::vector<std::function<void(float)>> callbacks_;
   std::vector<int32_t> free_;
-  std::vector<int32_t> order_;  // running slots in creation order
+  std::vector<int32_t> freeAfterPass_;  // released by their own callback during a pass
+  std::vector<int32_t> order_;          // running slots in creation order
+  // Between frames the run order is compacted when it reaches orderLimit_;
+  // during a pass it may grow to its capacity (see Init), so starts from
+  // callbacks never reallocate it.
+  size_t orderLimit_ = 0;
+  size_t passEnd_ = 0;  // the run order's length when the pass began
+  int capacity_ = 0;
   int refused_ = 0;
+  int callbackDepth_ = 0;
   bool inFrame_ = false;
   bool advancing_ = false;
 };
@@ -214,21 +248,26 @@ inline Tween::Builder Tween::Scale(Object* o, float u, float s) { return Make(o,
 
 inline Tween::Builder::~Builder() {
   // End of the creating statement: a 0 s tween without delay finishes now.
-  if (instant_) pool_->FinishNow(*slot_);
+  if (instant_ && Held()) pool_->FinishNow(*slot_);
 }
-inline Tween::Builder& Tween::Builder::SetDelay(float seconds) {
-  if (!slot_) return *this;
+inline Tween::Builder&& Tween::Builder::SetDelay(float seconds) && {
+  if (!Held()) return std::move(*this);
+  if (instant_ && seconds > 0.f && pool_->IsSpare(*slot_)) {
+    pool_->Refuse(*slot_);
+    return std::move(*this);
+  }
   slot_->delay = seconds > 0.f ? seconds : 0.f;
   instant_ = !(seconds > 0.f) && slot_->duration <= 0.f;
-  return *this;
+  return std::move(*this);
 }
-inline Tween::Builder& Tween::Builder::SetEase(Ease ease) {
-  if (slot_) slot_->ease = ease;
-  return *this;
+inline Tween::Builder&& Tween::Builder::SetEase(Ease ease) && {
+  if (Held()) slot_->ease = ease;
+  return std::move(*this);
 }
-inline Tween::Builder& Tween::Builder::SetLoopPingPong(int count) {
-  if (slot_ && count > 0) slot_->legs = static_cast<uint16_t>(2 * count);
-  return *this;
+inline Tween::Builder&& Tween::Builder::SetLoopPingPong(int count) && {
+  if (Held())
+    slot_->legs = count > 0 && count <= kMaxPingPongLoops ? static_cast<uint16_t>(2 * count) : pool_->ClampedLegs(*slot_, count);
+  return std::move(*this);
 }
 
 }  // namespace eng

@@ -11,7 +11,12 @@
 // - once the pointer has moved kDragThresholdPx logical pixels from the
 //   press, the press becomes a drag: begin, then move on every pointer move,
 //   then end at release; a press that became a drag is never a click;
-// - a release over the same Clickable that was pressed is a click.
+// - a release over the same Clickable that was pressed is a click, unless
+//   the Clickable has stopped being interactable in the meantime;
+// - an active InputBlocker is a modal surface: nothing drawn before it takes
+//   a press, a drag, a click or a key swipe, wherever the pointer is; a
+//   gesture under way when it comes up ends without acting.
+// A pointer event at a non-finite position is logged and ignored.
 // Callbacks may show, hide or destroy elements; the system holds weak refs.
 #pragma once
 #include <functional>
@@ -78,6 +83,9 @@ struct PointerData {
 class Clickable : public Component {
  public:
   Vec2 size{0.f};  // hit size; zero means the Image's size on this object
+  // False while the element is shown but must not act (a button on its way
+  // out): it still takes the press, so nothing beneath it gets it.
+  bool interactable = true;
   std::function<void()> onClick;
   std::function<void()> onDown;
   std::function<void()> onUp;
@@ -90,6 +98,14 @@ class Draggable : public Component {
   std::function<void(const PointerData&)> onBeginDrag;
   std::function<void(const PointerData&)> onDrag;
   std::function<void(const PointerData&)> onEndDrag;
+};
+
+// Marks a panel (its object and everything under it) as modal while
+// `blocking` is set and the object is active: elements drawn before it, that
+// is beneath it, take no input of any kind.
+class InputBlocker : public Component {
+ public:
+  bool blocking = true;
 };
 
 // Screen rectangle of an element: min and max corners in canvas pixels.
@@ -106,15 +122,19 @@ class EventSystem {
   void PointerMove(Vec2 pos);
   void PointerUp(Vec2 pos);
   // Left (-1) or right (+1) arrow: a synthetic horizontal drag delivered to
-  // the topmost active Draggable that accepts key swipes, if any.
+  // the topmost active Draggable that accepts key swipes, if no blocker
+  // covers it.
   void KeySwipe(int direction);
   bool pressed() const { return pressed_; }
   bool dragging() const { return dragging_; }
 
-  // The topmost raycast target under a point, or nullptr.
+  // The topmost raycast target under a point that no blocker covers, or nullptr.
   Object* RaycastTop(Vec2 pos) const;
 
  private:
+  // True when a blocker is drawn over `o` (or `o` takes no input at all).
+  bool Covered(const Object* o) const;
+
   Scene* scene_;
   bool pressed_ = false;
   bool dragging_ = false;

@@ -10,6 +10,9 @@ constexpr float kStepRange = 0.01f;  // units per axis per step
 }  // namespace
 
 void CamShakeSimple::StartShake() {
+  // A shake on top of a running one keeps the first one's home, not a
+  // shaken position.
+  if (mainCamera && !IsInvoking("StopShaking")) originalCameraPosition = mainCamera->transform().position();
   shakeAmt = 0.1f;
   InvokeRepeating("CameraShake", 0.f, kStepSeconds);
   Invoke("StopShaking", kShakeSeconds);

@@ -1,7 +1,8 @@
-// CamShakeSimple: a 0.1 s camera shake. StartShake runs CameraShake every
-// 0.01 s (the scheduler runs each due step, one or two per frame at 60 fps)
-// and StopShaking after 0.1 s, which puts the camera back at
-// originalCameraPosition, recorded by Core at start-up. Main thread only.
+// CamShakeSimple: a 0.1 s camera shake around where the camera is.
+// StartShake records the camera's world position as originalCameraPosition
+// (unless a shake is already running) and runs CameraShake every 0.01 s (the
+// scheduler runs each due step, one or two per frame at 60 fps) and
+// StopShaking after 0.1 s, which puts the camera back there. Main thread only.
 #pragma once
 #include "engine/component.h"
 #include "engine/math.h"
@@ -9,7 +10,7 @@
 
 class CamShakeSimple : public eng::Component {
  public:
-  eng::Vec3 originalCameraPosition{0.f};  // world position
+  eng::Vec3 originalCameraPosition{0.f};  // world position the shake returns to
   float shakeAmt = 0.f;
   eng::Camera* mainCamera = nullptr;
 

@@ -47,7 +47,8 @@ const ButtonAction kButtonActions[] = {
     {"okTutorial",
      [](Core& c) {
        c.tutorialPopup->SetActive(false);
-       c.mainUI->guiltyTips->SetActive(true);
+       // The hints guide a swipe: none is awaited once the hearing has closed.
+       if (c.world->hearingOpen) c.mainUI->guiltyTips->SetActive(true);
      }},
 };
 }  // namespace
@@ -180,28 +181,36 @@ void Core::PassDragDirection(const std::string& _dir) {
   }
 }
 
+// Time away never counts, whatever order the platform's notes come in (a
+// browser sends "resumed" before "focus gained"), repeated or not: a note of
+// leaving closes the interval, the first note of coming back opens one.
 void Core::OnApplicationFocus(bool hasFocus) {
   if (!isLoaded) return;
-  if (hasFocus)
+  if (hasFocus) {
+    isAway = false;
     gv::ResetStartTime();
-  else
+  } else {
     LogSecondsPlayed();
+    isAway = true;
+  }
 }
 
-void Core::OnApplicationPause(bool /*paused*/) {
+void Core::OnApplicationPause(bool paused) {
   if (!isLoaded) return;
   LogSecondsPlayed();
+  isAway = paused;
 }
 
 void Core::OnApplicationQuit() {
   if (!isLoaded) return;
   LogSecondsPlayed();
+  isAway = true;
 }
 
 void Core::LogSecondsPlayed() {
   // A clock set back gives a negative interval: it adds nothing. The sum
   // stops at the 32-bit limit instead of wrapping.
-  const int64_t passed = gv::GetTimePassed();
+  const int64_t passed = isAway ? 0 : gv::GetTimePassed();
   if (passed > 0) {
     const int64_t sum = static_cast<int64_t>(saveData.secondsPlayedGame) + passed;
     saveData.secondsPlayedGame =

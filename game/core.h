@@ -39,6 +39,7 @@ class Core : public eng::Component {
   // Run-time state.
   SaveData saveData;
   bool isLoaded = false;
+  bool isAway = false;  // focus lost, paused or quitting: play time stands still
 
   // Scene bindings.
   World* world = nullptr;

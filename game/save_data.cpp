@@ -2,8 +2,11 @@
 
 #include <msgpack.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "engine/context.h"
 
@@ -33,17 +36,182 @@ void ForEachField(D& d, F&& f) {
 
 constexpr int kFieldCount = 16;
 
-// Limits for decoding: generous for a record of ours (500 grades), small
-// enough that a damaged length prefix cannot ask for gigabytes.
-const msgpack::unpack_limit kLimits(/*array*/ 100000, /*map*/ 256, /*str*/ 1 << 16,
-                                    /*bin*/ 1 << 16, /*ext*/ 1 << 16, /*depth*/ 8);
 
-const msgpack::object* MapValue(const msgpack::object& map, const char* key) {
-  for (uint32_t i = 0; i < map.via.map.size; ++i) {
-    const msgpack::object_kv& kv = map.via.map.ptr[i];
-    if (kv.key.type == msgpack::type::STR && kv.key.as<std::string>() == key) return &kv.val;
+// A MessagePack reader over one buffer: value headers, scalars, and Skip,
+// which steps over any whole value with a counter instead of recursion. Every
+// value takes at least one byte, so a count that asks for more values than
+// bytes remain is refused at once, and nothing is allocated while skipping.
+class Reader {
+ public:
+  enum class Kind { Nil, Bool, Int, Float, Str, Bin, Ext, Array, Map };
+  struct Head {
+    Kind kind = Kind::Nil;
+    bool flag = false;      // Bool: the value; Int: negative
+    uint64_t u = 0;         // Int: the value (two's complement when negative)
+    uint64_t len = 0;       // Str/Bin/Ext: payload bytes; Array: items; Map: pairs
+    const char* data = nullptr;  // Str/Bin/Ext: the payload
+  };
+
+  explicit Reader(const std::string& bytes) : p_(bytes.data()), n_(bytes.size()) {}
+  size_t pos() const { return at_; }
+  size_t left() const { return n_ - at_; }
+  void Seek(size_t at) { at_ = at; }
+
+  // Reads one header (and the payload of a string, binary or extension);
+  // false on a truncated or reserved byte.
+  bool Next(Head& h) {
+    if (!left()) return false;
+    const uint8_t b = static_cast<uint8_t>(p_[at_++]);
+    h = Head();
+    if (b <= 0x7f) return Int(h, b, false);
+    if (b >= 0xe0) return Int(h, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(b))), true);
+    if ((b & 0xf0) == 0x80) return Container(h, Kind::Map, b & 0x0f);
+    if ((b & 0xf0) == 0x90) return Container(h, Kind::Array, b & 0x0f);
+    if ((b & 0xe0) == 0xa0) return Payload(h, Kind::Str, b & 0x1f);
+    uint64_t v = 0;
+    switch (b) {
+      case 0xc0: h.kind = Kind::Nil; return true;
+      case 0xc2: case 0xc3: h.kind = Kind::Bool; h.flag = b == 0xc3; return true;
+      case 0xc4: return Be(1, v) && Payload(h, Kind::Bin, v);
+      case 0xc5: return Be(2, v) && Payload(h, Kind::Bin, v);
+      case 0xc6: return Be(4, v) && Payload(h, Kind::Bin, v);
+      case 0xc7: return Be(1, v) && Payload(h, Kind::Ext, v + 1);
+      case 0xc8: return Be(2, v) && Payload(h, Kind::Ext, v + 1);
+      case 0xc9: return Be(4, v) && Payload(h, Kind::Ext, v + 1);
+      case 0xca: h.kind = Kind::Float; return Be(4, v);
+      case 0xcb: h.kind = Kind::Float; return Be(8, v);
+      case 0xcc: return Be(1, v) && Int(h, v, false);
+      case 0xcd: return Be(2, v) && Int(h, v, false);
+      case 0xce: return Be(4, v) && Int(h, v, false);
+      case 0xcf: return Be(8, v) && Int(h, v, false);
+      case 0xd0: return Be(1, v) && Int(h, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int8_t>(v))), true);
+      case 0xd1: return Be(2, v) && Int(h, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int16_t>(v))), true);
+      case 0xd2: return Be(4, v) && Int(h, static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(v))), true);
+      case 0xd3: return Be(8, v) && Int(h, v, true);
+      case 0xd4: return Payload(h, Kind::Ext, 2);
+      case 0xd5: return Payload(h, Kind::Ext, 3);
+      case 0xd6: return Payload(h, Kind::Ext, 5);
+      case 0xd7: return Payload(h, Kind::Ext, 9);
+      case 0xd8: return Payload(h, Kind::Ext, 17);
+      case 0xd9: return Be(1, v) && Payload(h, Kind::Str, v);
+      case 0xda: return Be(2, v) && Payload(h, Kind::Str, v);
+      case 0xdb: return Be(4, v) && Payload(h, Kind::Str, v);
+      case 0xdc: return Be(2, v) && Container(h, Kind::Array, v);
+      case 0xdd: return Be(4, v) && Container(h, Kind::Array, v);
+      case 0xde: return Be(2, v) && Container(h, Kind::Map, v);
+      case 0xdf: return Be(4, v) && Container(h, Kind::Map, v);
+      default: return false;  // 0xc1 is never used
+    }
   }
-  return nullptr;
+
+  // Steps over one whole value, whatever its depth or width.
+  bool Skip() {
+    uint64_t pending = 1;
+    while (pending) {
+      Head h;
+      if (!Next(h)) return false;
+      --pending;
+      if (h.kind == Kind::Array) pending += h.len;
+      if (h.kind == Kind::Map) pending += 2 * h.len;
+      if (pending > left()) return false;
+    }
+    return true;
+  }
+
+ private:
+  bool Be(int bytes, uint64_t& v) {
+    if (left() < static_cast<size_t>(bytes)) return false;
+    v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<uint8_t>(p_[at_++]);
+    return true;
+  }
+  static bool Int(Head& h, uint64_t v, bool signedForm) {
+    h.kind = Kind::Int;
+    h.u = v;
+    h.flag = signedForm && static_cast<int64_t>(v) < 0;
+    return true;
+  }
+  bool Container(Head& h, Kind kind, uint64_t count) {
+    h.kind = kind;
+    h.len = count;
+    // Each item takes a byte at least; a count past the end is damage.
+    return count <= left();
+  }
+  bool Payload(Head& h, Kind kind, uint64_t bytes) {
+    if (bytes > left()) return false;
+    h.kind = kind;
+    h.len = bytes;
+    h.data = p_ + at_;
+    at_ += bytes;
+    return true;
+  }
+
+  const char* p_;
+  size_t n_;
+  size_t at_ = 0;
+};
+
+bool IsText(const Reader::Head& h) { return h.kind == Reader::Kind::Str || h.kind == Reader::Kind::Bin; }
+std::string_view Text(const Reader::Head& h) { return {h.data, static_cast<size_t>(h.len)}; }
+
+// One value of each field type. False when the value has another type or
+// does not fit; the reader is then somewhere inside it (the caller skips it).
+bool ReadValue(Reader& r, int64_t& out, bool&) {
+  Reader::Head h;
+  if (!r.Next(h) || h.kind != Reader::Kind::Int) return false;
+  if (!h.flag && h.u > static_cast<uint64_t>(INT64_MAX)) return false;
+  out = static_cast<int64_t>(h.u);
+  return true;
+}
+bool ReadValue(Reader& r, int32_t& out, bool& repaired) {
+  int64_t v = 0;
+  if (!ReadValue(r, v, repaired) || v < INT32_MIN || v > INT32_MAX) return false;
+  out = static_cast<int32_t>(v);
+  return true;
+}
+bool ReadValue(Reader& r, bool& out, bool&) {
+  Reader::Head h;
+  if (!r.Next(h) || h.kind != Reader::Kind::Bool) return false;
+  out = h.flag;
+  return true;
+}
+bool ReadValue(Reader& r, std::string& out, bool&) {
+  Reader::Head h;
+  if (!r.Next(h) || !IsText(h)) return false;
+  out.assign(Text(h));
+  return true;
+}
+// Element by element: one bad grade reads as "" and the rest are kept; grades
+// past the fixed slots are dropped.
+bool ReadValue(Reader& r, std::vector<std::string>& out, bool& repaired) {
+  Reader::Head list;
+  if (!r.Next(list) || list.kind != Reader::Kind::Array) return false;
+  std::vector<std::string> grades;
+  grades.reserve(static_cast<size_t>(std::min<uint64_t>(list.len, kGradeSlots)));
+  uint64_t bad = 0, firstBad = 0;
+  for (uint64_t i = 0; i < list.len; ++i) {
+    const size_t at = r.pos();
+    Reader::Head h;
+    const bool text = r.Next(h) && IsText(h);
+    if (!text) {
+      r.Seek(at);
+      r.Skip();
+    }
+    if (i >= static_cast<uint64_t>(kGradeSlots)) continue;
+    if (!text && bad++ == 0) firstBad = i;
+    grades.emplace_back(text ? Text(h) : std::string_view());
+  }
+  if (bad) {
+    repaired = true;
+    eng::LogL("SaveData: ", bad, " grade(s) are not strings (the first at index ", firstBad,
+              "); reading them as \"\"");
+  }
+  if (list.len > static_cast<uint64_t>(kGradeSlots)) {
+    repaired = true;
+    eng::LogL("SaveData: dropping ", list.len - kGradeSlots, " grade(s) past the ", kGradeSlots, " slots");
+  }
+  out = std::move(grades);
+  return true;
 }
 
 void JsonString(std::ostringstream& s, const std::string& v) {
@@ -89,8 +257,9 @@ std::string SaveData::GradeAt(int index) const {
 }
 
 void SaveData::SetGrade(int index, const std::string& grade) {
-  if (index < 0) {
-    eng::LogL("SaveData: grade index ", index, " is negative; grade '", grade, "' not stored");
+  if (index < 0 || index >= kGradeSlots) {
+    eng::LogL("SaveData: grade index ", index, " is outside the ", kGradeSlots, " slots; grade '", grade,
+              "' not stored");
     return;
   }
   if (index >= static_cast<int>(grades.size())) grades.resize(index + 1);
@@ -114,49 +283,109 @@ std::string EncodeSaveData(const SaveData& data) {
   return std::string(buf.data(), buf.size());
 }
 
-bool DecodeSaveData(const std::string& bytes, SaveData& out, std::string* why) {
+bool DecodeSaveData(const std::string& bytes, SaveData& out, std::string* why, bool* repaired) {
   auto fail = [&](const std::string& reason) {
     if (why) *why = reason;
     return false;
   };
   if (bytes.empty()) return fail("the file is empty");
   if (bytes.size() > kMaxSaveFileBytes) return fail("the file is too large to be a save record");
-  msgpack::object_handle oh;
-  std::size_t offset = 0;
-  try {
-    oh = msgpack::unpack(bytes.data(), bytes.size(), offset, nullptr, nullptr, kLimits);
-  } catch (const std::exception& e) {
-    return fail(std::string("it is not valid MessagePack (") + e.what() + ")");
+  Reader r(bytes);
+  Reader::Head root;
+  {
+    Reader whole(bytes);
+    if (!whole.Skip()) return fail("it is not valid MessagePack (it is cut short or holds a reserved byte)");
   }
-  const msgpack::object& root = oh.get();
-  if (root.type != msgpack::type::MAP) return fail("it does not hold a record envelope");
-  const msgpack::object* type = MapValue(root, "type");
-  if (!type || type->type != msgpack::type::STR || type->as<std::string>() != kSaveDataType)
+  r.Next(root);
+  if (root.kind != Reader::Kind::Map) return fail("it does not hold a record envelope");
+
+  // The envelope's entries in any order; the first of each name counts.
+  bool dropped = false;
+  std::optional<Reader::Head> type, version;
+  std::optional<size_t> fieldsAt;
+  for (uint64_t i = 0; i < root.len; ++i) {
+    Reader::Head key;
+    const size_t keyAt = r.pos();
+    std::string_view name;
+    if (r.Next(key) && key.kind == Reader::Kind::Str) {
+      name = Text(key);
+    } else {
+      r.Seek(keyAt);
+      r.Skip();
+    }
+    const size_t valueAt = r.pos();
+    Reader::Head head;
+    r.Next(head);
+    r.Seek(valueAt);
+    r.Skip();
+    if (name == "type" && !type) type = head;
+    else if (name == "version" && !version) version = head;
+    else if (name == "fields" && !fieldsAt) fieldsAt = valueAt;
+    else dropped = true;
+  }
+  const size_t end = r.pos();
+  if (!type || type->kind != Reader::Kind::Str || Text(*type) != kSaveDataType)
     return fail("it does not hold a SaveData record");
-  const msgpack::object* version = MapValue(root, "version");
-  if (!version || version->type != msgpack::type::POSITIVE_INTEGER)
-    return fail("its format version is missing");
-  if (version->via.u64 != static_cast<uint64_t>(kSaveDataVersion))
-    return fail("its format version " + std::to_string(version->via.u64) + " is not " +
-                std::to_string(kSaveDataVersion));
-  const msgpack::object* fields = MapValue(root, "fields");
-  if (!fields || fields->type != msgpack::type::MAP) return fail("its fields are missing");
+  if (!version || version->kind != Reader::Kind::Int) return fail("its format version is missing");
+  if (version->flag || version->u != static_cast<uint64_t>(kSaveDataVersion))
+    return fail("its format version " +
+                (version->flag ? std::to_string(static_cast<int64_t>(version->u)) : std::to_string(version->u)) +
+                " is not " + std::to_string(kSaveDataVersion));
+  if (!fieldsAt) return fail("its fields are missing");
+  r.Seek(*fieldsAt);
+  Reader::Head fields;
+  r.Next(fields);
+  if (fields.kind != Reader::Kind::Map) return fail("its fields are missing");
 
   SaveData read;  // constructor defaults for whatever the file lacks
-  ForEachField(read, [&](const char* name, auto& value) {
-    const msgpack::object* v = MapValue(*fields, name);
-    if (!v) return;
-    try {
-      std::remove_reference_t<decltype(value)> converted;
-      v->convert(converted);
-      value = std::move(converted);
-    } catch (const std::exception&) {
-      eng::LogL("SaveData: field '", name, "' has the wrong type; keeping its default");
+  uint32_t seen = 0;  // bit per known field, in declared order
+  uint64_t unknown = 0;
+  for (uint64_t i = 0; i < fields.len; ++i) {
+    const size_t keyAt = r.pos();
+    Reader::Head key;
+    std::string_view name;
+    if (r.Next(key) && key.kind == Reader::Kind::Str) {
+      name = Text(key);
+    } else {
+      r.Seek(keyAt);
+      r.Skip();
     }
-  });
-  if (offset != bytes.size())
-    eng::LogL("SaveData: ignoring ", bytes.size() - offset, " bytes after the record");
+    const size_t valueAt = r.pos();
+    bool known = false;
+    int bit = 0;
+    ForEachField(read, [&](const char* field, auto& value) {
+      const uint32_t mask = 1u << bit++;
+      if (known || name != field) return;
+      known = true;
+      if (seen & mask) {
+        dropped = true;
+        eng::LogL("SaveData: field '", field, "' appears again; keeping the first");
+        return;
+      }
+      seen |= mask;
+      std::remove_reference_t<decltype(value)> converted{};
+      if (ReadValue(r, converted, dropped)) {
+        value = std::move(converted);
+        return;
+      }
+      dropped = true;
+      eng::LogL("SaveData: field '", field, "' has the wrong type; keeping its default");
+    });
+    if (!known) ++unknown;
+    r.Seek(valueAt);
+    r.Skip();
+  }
+  if (unknown) {
+    // Newer files may carry fields we do not know; the next save drops them.
+    dropped = true;
+    eng::LogL("SaveData: ignoring ", unknown, " unknown field(s)");
+  }
+  if (end != bytes.size()) {
+    dropped = true;
+    eng::LogL("SaveData: ignoring ", bytes.size() - end, " bytes after the record");
+  }
   out = std::move(read);
+  if (repaired) *repaired = dropped;
   return true;
 }
 

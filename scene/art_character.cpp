@@ -38,7 +38,7 @@ std::string Key(const char* what, std::initializer_list<float> v) {
 }
 
 eng::MeshPtr RBox(Kit& kit, Vec3 s, float r) {
-  return kit.Mesh(Key("rbox", {s.x, s.y, s.z, r}), [&] { return eng::MakeRoundedBox(s, r, 3); });
+  return kit.Lod(Key("rbox", {s.x, s.y, s.z, r}), [&](const Detail& d) { return eng::MakeRoundedBox(s, r, d(3, 1)); });
 }
 
 eng::Object* Joint(eng::Object* parent, const char* name, Vec3 pos) {
@@ -65,38 +65,40 @@ void BuildLeg(Kit& kit, eng::Object* hips, bool right, const Outfit& o) {
   const uint32_t shinColor = clothShin ? o.legsColor : o.skin;
   if (o.legs == Legs::Shorts) {
     // Wide shorts legs over a bare thigh, so the knee below reads at a glance.
-    SetMesh(leg, kit.Mesh("shorts leg", [] {
-      return MakeLathe({{0.064f, -0.135f}, {0.066f, -0.12f}, {0.062f, 0.f}, {0.055f, 0.02f}}, 12);
+    SetMesh(leg, kit.Lod("shorts leg", [](const Detail& d) {
+      return MakeLathe({{0.064f, -0.135f}, {0.066f, -0.12f}, {0.062f, 0.f}, {0.055f, 0.02f}}, d(12));
     }), kit.Mat(thighColor));
-    AddMesh(leg, "thigh", kit.Mesh("bare thigh", [] {
+    AddMesh(leg, "thigh", kit.Lod("bare thigh", [](const Detail& d) {
       MeshBuilder b;
-      b.Add(eng::MakeCapsule(0.046f, 0.2f, 3, 10), {0.f, -0.1f, 0.f});
+      b.Add(eng::MakeCapsule(0.046f, 0.2f, d(3, 1), d(10)), {0.f, -0.1f, 0.f});
       return b.Build();
     }), kit.Mat(o.skin));
   } else {
-    SetMesh(leg, kit.Mesh("thigh", [] {
+    SetMesh(leg, kit.Lod("thigh", [](const Detail& d) {
       MeshBuilder b;
-      b.Add(eng::MakeCapsule(0.052f, 0.22f, 3, 10), {0.f, -0.095f, 0.f});
+      b.Add(eng::MakeCapsule(0.052f, 0.22f, d(3, 1), d(10)), {0.f, -0.095f, 0.f});
       return b.Build();
     }), kit.Mat(thighColor));
   }
-  SetMesh(shin, kit.Mesh("shin", [] {
+  SetMesh(shin, kit.Lod("shin", [](const Detail& d) {
     MeshBuilder b;
-    b.Add(eng::MakeCapsule(0.047f, 0.2f, 3, 10), {0.f, -0.085f, 0.f});
+    b.Add(eng::MakeCapsule(0.047f, 0.2f, d(3, 1), d(10)), {0.f, -0.085f, 0.f});
     return b.Build();
   }), kit.Mat(shinColor));
 
-  SetMesh(foot, kit.Mesh("shoe", [] {
+  SetMesh(foot, kit.Lod("shoe", [](const Detail& d) {
     MeshBuilder b;
-    b.Add(eng::MakeRoundedBox({0.094f, 0.06f, 0.16f}, 0.03f, 3), {0.f, -0.01f, 0.028f});
-    b.Add(eng::MakeSphere(0.049f, 6, 10), {0.f, -0.004f, 0.085f}, {}, {1.f, 0.75f, 0.9f});
+    b.Add(d.scale < kCoarse.scale ? eng::MakeBox({0.094f, 0.06f, 0.16f}) : eng::MakeRoundedBox({0.094f, 0.06f, 0.16f}, 0.03f, d(3, 1)),
+          {0.f, -0.01f, 0.028f});
+    b.Add(eng::MakeSphere(0.049f, d(6), d(10)), {0.f, -0.004f, 0.085f}, {}, {1.f, 0.75f, 0.9f});
     return b.Build();
   }), kit.Mat(o.shoesColor));
   // A grey sole shapes the foot without reading as a colour of its own; two
   // shared greys rather than a shade per shoe keep the frame's draw calls down.
   const uint32_t sole = IsLight(o.shoesColor) ? kSoleGrey : kSoleDark;
-  AddMesh(foot, "sole", kit.Mesh("sole", [] {
-    return eng::MakeRoundedBox({0.094f, 0.016f, 0.162f}, 0.007f, 2);
+  AddMesh(foot, "sole", kit.Lod("sole", [](const Detail& d) {
+    // A thin slab: its rounding shows only close up.
+    return d.scale < kFine.scale ? eng::MakeBox({0.094f, 0.016f, 0.162f}) : eng::MakeRoundedBox({0.094f, 0.016f, 0.162f}, 0.007f, 2);
   }), kit.Mat(sole), {0.f, -0.037f, 0.03f});
 }
 
@@ -108,20 +110,20 @@ void BuildArm(Kit& kit, eng::Object* torso, bool right, uint32_t sleeve, bool lo
   const char* foreName = inSling ? "slingForearmR" : right ? "forearmR" : "forearmL";
   eng::Object* arm = Joint(torso, armName, {side * kShoulderX, kShoulderY, 0.f});
   arm->transform.localEulerAngles = {0.f, 0.f, side * 8.f};  // hang slightly out
-  SetMesh(arm, kit.Mesh("upper arm", [] {
+  SetMesh(arm, kit.Lod("upper arm", [](const Detail& d) {
     MeshBuilder b;
-    b.Add(eng::MakeCapsule(0.046f, 0.17f, 3, 10), {0.f, -0.06f, 0.f});
+    b.Add(eng::MakeCapsule(0.046f, 0.17f, d(3, 1), d(10)), {0.f, -0.06f, 0.f});
     return b.Build();
   }), kit.Mat(sleeve));
   eng::Object* fore = Joint(arm, foreName, {0.f, -kUpperArm, 0.f});
-  auto hand = kit.Mesh("hand", [] {
+  auto hand = kit.Lod("hand", [](const Detail& d) {
     MeshBuilder b;
-    b.Add(eng::MakeSphere(0.047f, 6, 10), {0.f, -0.148f, 0.008f}, {}, {0.9f, 1.f, 1.f});
+    b.Add(eng::MakeSphere(0.047f, d(6), d(10)), {0.f, -0.148f, 0.008f}, {}, {0.9f, 1.f, 1.f});
     return b.Build();
   });
-  auto forearm = kit.Mesh("forearm", [] {
+  auto forearm = kit.Lod("forearm", [](const Detail& d) {
     MeshBuilder b;
-    b.Add(eng::MakeCapsule(0.039f, 0.15f, 3, 10), {0.f, -0.06f, 0.f});
+    b.Add(eng::MakeCapsule(0.039f, 0.15f, d(3, 1), d(10)), {0.f, -0.06f, 0.f});
     return b.Build();
   });
   if (inSling) {
@@ -140,10 +142,10 @@ void BuildArm(Kit& kit, eng::Object* torso, bool right, uint32_t sleeve, bool lo
     SetMesh(fore, forearm, kit.Mat(sleeve));
     AddMesh(fore, "hand", hand, kit.Mat(skin));
   } else {
-    SetMesh(fore, kit.Mesh("forearm+hand", [] {
+    SetMesh(fore, kit.Lod("forearm+hand", [](const Detail& d) {
       MeshBuilder b;
-      b.Add(eng::MakeCapsule(0.037f, 0.15f, 3, 10), {0.f, -0.06f, 0.f});
-      b.Add(eng::MakeSphere(0.047f, 6, 10), {0.f, -0.148f, 0.008f}, {}, {0.9f, 1.f, 1.f});
+      b.Add(eng::MakeCapsule(0.037f, 0.15f, d(3, 1), d(10)), {0.f, -0.06f, 0.f});
+      b.Add(eng::MakeSphere(0.047f, d(6), d(10)), {0.f, -0.148f, 0.008f}, {}, {0.9f, 1.f, 1.f});
       return b.Build();
     }), kit.Mat(skin));
   }
@@ -152,10 +154,10 @@ void BuildArm(Kit& kit, eng::Object* torso, bool right, uint32_t sleeve, bool lo
 // A jacket over the torso: back and sides in one shell, two front panels
 // whose inner edges leave the shirt showing (wide when open, a V when closed).
 eng::MeshPtr JacketMesh(Kit& kit, const Dims& d, bool open) {
-  return kit.Mesh(Key("jacket", {d.torsoW, open ? 1.f : 0.f}), [&] {
+  return kit.Lod(Key("jacket", {d.torsoW, open ? 1.f : 0.f}), [&](const Detail& detail) {
     MeshBuilder b;
     const float w = d.torsoW + 0.03f, top = 0.272f, bottom = -0.035f;
-    b.Add(eng::MakeRoundedBox({w, top - bottom, 0.12f}, 0.04f, 3), {0.f, (top + bottom) * 0.5f, -0.028f});
+    b.Add(eng::MakeRoundedBox({w, top - bottom, 0.12f}, 0.04f, detail(3, 1)), {0.f, (top + bottom) * 0.5f, -0.028f});
     const float gTop = open ? 0.072f : 0.05f, gBottom = open ? 0.06f : 0.004f;
     std::vector<Vec2> panel = {{gBottom, bottom}, {w * 0.5f, bottom}, {w * 0.5f, top - 0.03f},
                                {w * 0.5f - 0.03f, top}, {gTop, top}};
@@ -172,14 +174,14 @@ eng::MeshPtr JacketMesh(Kit& kit, const Dims& d, bool open) {
 
 // Collar points and a button line on a shirt, in a shade of the shirt.
 eng::MeshPtr ShirtDetailMesh(Kit& kit, const Dims& d) {
-  return kit.Mesh(Key("shirt detail", {d.torsoW}), [&] {
+  return kit.Lod(Key("shirt detail", {d.torsoW}), [&](const Detail& detail) {
     MeshBuilder b;
     std::vector<Vec2> flap = {{0.f, 0.f}, {0.062f, 0.012f}, {0.012f, -0.05f}};
     auto f = MakeExtrusion(flap, 0.014f);
     for (float side : {1.f, -1.f})
       b.Add(*f, Trs({side * 0.008f, 0.272f, d.torsoD * 0.5f - 0.006f}, {-25.f, 0.f, 0.f}, {side, 1.f, 1.f}));
     b.Add(eng::MakeBox({0.014f, 0.2f, 0.01f}), {0.f, 0.13f, d.torsoD * 0.5f + 0.001f});
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3 && detail.scale >= kFine.scale; ++i)  // buttons show only close up
       b.Add(eng::MakeSphere(0.01f, 4, 6), {0.f, 0.19f - i * 0.065f, d.torsoD * 0.5f + 0.006f});
     return b.Build();
   });
@@ -187,22 +189,22 @@ eng::MeshPtr ShirtDetailMesh(Kit& kit, const Dims& d) {
 
 // A flared skirt hanging from the hips (dresses reach a little lower).
 eng::MeshPtr SkirtMesh(Kit& kit, bool dress) {
-  return kit.Mesh(dress ? "dress skirt" : "skirt", [&] {
+  return kit.Lod(dress ? "dress skirt" : "skirt", [&](const Detail& d) {
     const float len = dress ? 0.25f : 0.21f;
     return MakeLathe({{0.2f, -len}, {0.196f, -len + 0.02f}, {0.15f, -len * 0.5f}, {0.118f, 0.01f},
                       {0.112f, 0.035f}},
-                     16);
+                     d(16));
   });
 }
 
 eng::MeshPtr HeadMesh(Kit& kit) {
-  return kit.Mesh("head", [] {
+  return kit.Lod("head", [](const Detail& d) {
     MeshBuilder b;
-    b.Add(eng::MakeSphere(kHeadRadius, 12, 18), kHeadCenter);
+    b.Add(eng::MakeSphere(kHeadRadius, d(12), d(18)), kHeadCenter);
     for (float side : {1.f, -1.f})
-      b.Add(eng::MakeSphere(0.034f, 6, 8), kHeadCenter + Vec3(side * 0.146f, -0.012f, -0.005f), {},
+      b.Add(eng::MakeSphere(0.034f, d(6), d(8)), kHeadCenter + Vec3(side * 0.146f, -0.012f, -0.005f), {},
             {0.55f, 1.f, 0.8f});
-    b.Add(eng::MakeSphere(0.024f, 6, 8), kHeadCenter + Vec3(0.f, -0.028f, 0.147f), {}, {1.1f, 0.9f, 1.f});
+    b.Add(eng::MakeSphere(0.024f, d(6), d(8)), kHeadCenter + Vec3(0.f, -0.028f, 0.147f), {}, {1.1f, 0.9f, 1.f});
     return b.Build();
   });
 }
@@ -336,14 +338,14 @@ Body BuildBody(Kit& kit, eng::Scene& scene, const Outfit& o, const std::string& 
     AddMesh(hips, "skirt", SkirtMesh(kit, o.legs == Legs::Bare), kit.Mat(pelvis));
 
   eng::Object* torso = Joint(hips, "torso", kTorsoRest);
-  SetMesh(torso, kit.Mesh(Key("torso", {d.torsoW, d.torsoD}), [&] {
+  SetMesh(torso, kit.Lod(Key("torso", {d.torsoW, d.torsoD}), [&](const Detail& detail) {
     MeshBuilder b;
-    b.Add(eng::MakeRoundedBox({d.torsoW, d.torsoH, d.torsoD}, 0.06f, 3), {0.f, d.torsoH * 0.5f, 0.f});
+    b.Add(eng::MakeRoundedBox({d.torsoW, d.torsoH, d.torsoD}, 0.06f, detail(3, 1)), {0.f, d.torsoH * 0.5f, 0.f});
     return b.Build();
   }), kit.Mat(o.topColor));
-  AddMesh(torso, "neck", kit.Mesh(Key("neck", {d.torsoD}), [&] {
+  AddMesh(torso, "neck", kit.Lod(Key("neck", {d.torsoD}), [&](const Detail& detail) {
     MeshBuilder b;
-    b.Add(eng::MakeCylinder(0.045f, 0.07f, 10), {0.f, d.torsoH + 0.005f, 0.f});
+    b.Add(eng::MakeCylinder(0.045f, 0.07f, detail(10)), {0.f, d.torsoH + 0.005f, 0.f});
     return b.Build();
   }), kit.Mat(o.skin));
   if (o.top == Top::Shirt && !officer)

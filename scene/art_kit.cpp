@@ -98,6 +98,17 @@ eng::MeshPtr Kit::Mesh(const std::string& key, const std::function<eng::MeshPtr(
   return m;
 }
 
+int Detail::operator()(int fine, int least) const {
+  return std::max(least, static_cast<int>(std::lround(fine * scale)));
+}
+
+eng::MeshPtr Kit::Lod(const std::string& key, const std::function<eng::MeshPtr(const Detail&)>& make) {
+  return Mesh(key, [&] {
+    eng::MeshPtr coarse = eng::WithCoarse(make(kCoarse), make(kFar), kFarBelowPx);
+    return eng::WithCoarse(make(kFine), std::move(coarse), kCoarseBelowPx);
+  });
+}
+
 Quat FromTo(Vec3 from, Vec3 to) {
   from = glm::normalize(from);
   to = glm::normalize(to);
@@ -117,8 +128,11 @@ MeshBuilder& MeshBuilder::Add(const eng::Mesh& mesh, const eng::Mat4& m) {
   const glm::mat3 normalM = glm::transpose(glm::inverse(glm::mat3(m)));
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0.f;
   const uint16_t base = static_cast<uint16_t>(vertices_.size());
-  for (const auto& v : mesh.vertices)
-    vertices_.push_back({Vec3(m * eng::Vec4(v.pos, 1.f)), glm::normalize(normalM * v.normal)});
+  for (const auto& v : mesh.vertices) {
+    eng::Vertex out{Vec3(m * eng::Vec4(v.pos, 1.f)), glm::normalize(normalM * v.normal)};
+    for (int c = 0; c < 4; ++c) out.color[c] = static_cast<uint8_t>(v.color[c] * tint_[c] / 255);
+    vertices_.push_back(out);
+  }
   for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
     uint16_t a = static_cast<uint16_t>(base + mesh.indices[i]);
     uint16_t b = static_cast<uint16_t>(base + mesh.indices[i + 1]);
@@ -137,9 +151,17 @@ MeshBuilder& MeshBuilder::Add(const eng::Mesh& mesh, Vec3 pos, Vec3 eulerDeg, Ve
   return Add(mesh, Trs(pos, eulerDeg, scale));
 }
 
+MeshBuilder& MeshBuilder::Tint(uint32_t rgb) {
+  tint_[0] = static_cast<uint8_t>(rgb >> 16);
+  tint_[1] = static_cast<uint8_t>(rgb >> 8);
+  tint_[2] = static_cast<uint8_t>(rgb);
+  return *this;
+}
+
 void MeshBuilder::Tri(Vec3 a, Vec3 b, Vec3 c, Vec3 outward) {
   Vec3 n = glm::normalize(outward);
   uint16_t i = Push(vertices_, a, n), j = Push(vertices_, b, n), k = Push(vertices_, c, n);
+  for (uint16_t at : {i, j, k}) std::copy(tint_, tint_ + 4, vertices_[at].color);
   art::Tri(vertices_, indices_, i, j, k);
 }
 

@@ -25,6 +25,18 @@ using eng::Vec3;
 // 0xRRGGBB to an opaque colour.
 eng::Color Rgb(uint32_t hex);
 
+// How finely a level of detail cuts round shapes: d(n) is the segment count
+// for a shape cut in n segments at full detail (never fewer than `least`).
+struct Detail {
+  float scale = 1.f;
+  int operator()(int fine, int least = 3) const;
+};
+// A mesh is drawn coarser when its bounding sphere's radius on screen (in
+// logical pixels) is below these; the cuts keep a silhouette within about a
+// pixel and a half of the round shape.
+constexpr float kCoarseBelowPx = 40.f, kFarBelowPx = 20.f;
+inline constexpr Detail kFine{0.8f}, kCoarse{0.6f}, kFar{0.42f};
+
 class Kit {
  public:
   // Toon-lit material of one colour; rim is the rim-light strength.
@@ -33,6 +45,9 @@ class Kit {
   eng::MaterialPtr Unlit(uint32_t rgb);
   // The mesh cached under `key`, built by `make` the first time.
   eng::MeshPtr Mesh(const std::string& key, const std::function<eng::MeshPtr()>& make);
+  // The same with coarse and far stand-ins: make(kFine), make(kCoarse) and
+  // make(kFar), chained so that the renderer picks by size on screen.
+  eng::MeshPtr Lod(const std::string& key, const std::function<eng::MeshPtr(const Detail&)>& make);
 
   size_t materialCount() const { return materials_.size(); }
   size_t meshCount() const { return meshes_.size(); }
@@ -57,6 +72,9 @@ class MeshBuilder {
   MeshBuilder& Add(const eng::Mesh& mesh, Vec3 pos, Vec3 eulerDeg = Vec3(0.f), Vec3 scale = Vec3(1.f));
   MeshBuilder& Add(const eng::MeshPtr& mesh, Vec3 pos, Vec3 eulerDeg = Vec3(0.f),
                    Vec3 scale = Vec3(1.f));
+  // Colours the vertices of later Adds (0xRRGGBB times their own colour):
+  // parts of one look in several colours become one mesh, one draw.
+  MeshBuilder& Tint(uint32_t rgb);
   // One triangle; turned so that it faces along `outward`.
   void Tri(Vec3 a, Vec3 b, Vec3 c, Vec3 outward);
   bool empty() const { return vertices_.empty(); }
@@ -65,6 +83,7 @@ class MeshBuilder {
  private:
   std::vector<eng::Vertex> vertices_;
   std::vector<uint16_t> indices_;
+  uint8_t tint_[4] = {255, 255, 255, 255};
 };
 
 // Shapes the engine does not generate. All are built with smooth normals and

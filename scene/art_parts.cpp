@@ -38,27 +38,40 @@ Vec3 SurfaceEuler(float x, float y) {
   return {-std::asin(y / r) / kDeg, std::atan2(x, z) / kDeg, 0.f};
 }
 
-// One face variant's meshes, one builder per colour.
+// One face variant, one builder per colour, cut at one level of detail.
 struct FaceDraw {
+  explicit FaceDraw(const Detail& d) : detail(d) {}
+  Detail detail;
   MeshBuilder ink, white, mouth, tongue, blush, tear, lips;
+
+  // Every colour in one mesh (the colours ride on the vertices): one draw.
+  eng::MeshPtr Painted() const {
+    const std::pair<const MeshBuilder*, uint32_t> parts[] = {{&ink, kInk},       {&white, kWhite}, {&mouth, kMouth},
+                                                             {&tongue, kTongue}, {&blush, kBlush}, {&tear, kTear},
+                                                             {&lips, kLips}};
+    MeshBuilder all;
+    for (auto [b, color] : parts)
+      if (!b->empty()) all.Tint(color).Add(*b->Build(), eng::Mat4(1.f));
+    return all.Build();
+  }
 
   // A flat oval lying on the skin.
   void Oval(MeshBuilder& b, float x, float y, float w, float h, float out, float tiltDeg = 0.f,
             float depth = 0.35f) {
     Vec3 e = SurfaceEuler(x, y);
     e.z = tiltDeg;
-    b.Add(eng::MakeSphere(1.f, 6, 12), Trs(Surface(x, y, out), e, {w, h, depth * std::min(w, h)}));
+    b.Add(eng::MakeSphere(1.f, detail(6), detail(12, 6)), Trs(Surface(x, y, out), e, {w, h, depth * std::min(w, h)}));
   }
   // A stroke along the skin through (x, y) points.
   void Stroke(MeshBuilder& b, const std::vector<Vec2>& pts, float r, float out) {
     std::vector<Vec3> p;
     for (auto& q : pts) p.push_back(Surface(q.x, q.y, out));
-    b.Add(*MakeTube(p, r, 6), eng::Mat4(1.f));
+    b.Add(*MakeTube(p, r, detail(6, 4)), eng::Mat4(1.f));
   }
   // An arc of a circle (centre cx, cy; radii rx, ry) from angle a0 to a1.
   void Arc(MeshBuilder& b, float cx, float cy, float rx, float ry, float a0, float a1, float r, float out = 0.004f) {
     std::vector<Vec2> pts;
-    const int n = 8;
+    const int n = detail(8, 4);
     for (int i = 0; i <= n; ++i) {
       float a = (a0 + (a1 - a0) * i / n) * kDeg;
       pts.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
@@ -242,22 +255,11 @@ const std::vector<Variant>& Angry() {
 
 eng::Object* BuildVariant(Kit& kit, eng::Object* root, const Variant& v) {
   eng::Object* o = root->AddChild(std::string("face_") + v.name);
-  FaceDraw d;
-  v.draw(d);
-  struct Part {
-    MeshBuilder* b;
-    const char* suffix;
-    uint32_t color;
-  };
-  const Part parts[] = {{&d.ink, "ink", kInk},         {&d.white, "white", kWhite}, {&d.mouth, "mouth", kMouth},
-                        {&d.tongue, "tongue", kTongue}, {&d.blush, "blush", kBlush}, {&d.tear, "tear", kTear},
-                        {&d.lips, "lips", kLips}};
-  for (const Part& p : parts) {
-    if (p.b->empty()) continue;
-    const std::string key = std::string("face ") + v.name + " " + p.suffix;
-    AddMesh(o, std::string("face_") + v.name + "_" + p.suffix, kit.Mesh(key, [&] { return p.b->Build(); }),
-            kit.Mat(p.color, 0.f));
-  }
+  SetMesh(o, kit.Lod(std::string("face ") + v.name, [&](const Detail& d) {
+    FaceDraw f{d};
+    v.draw(f);
+    return f.Painted();
+  }), kit.Mat(kWhite, 0.f));
   o->SetActive(false);
   return o;
 }
@@ -301,41 +303,42 @@ float PinchAtBand(Vec3 d, float radius) {
   return std::min(radius, (kBandInnerRadius - 0.004f) / horiz);
 }
 
-eng::MeshPtr HairCap(const Hairline& line, float thickness, const std::function<float(Vec3)>& extra = nullptr) {
+eng::MeshPtr HairCap(const Detail& d, const Hairline& line, float thickness,
+                     const std::function<float(Vec3)>& extra = nullptr) {
   return MakeWarpedSphere(
       [=](Vec3 d) {
         float c = Coverage(d, line);
         float r = kHeadRadius * 0.9f + c * (kHeadRadius * 0.1f + thickness + (extra ? extra(d) : 0.f));
         return PinchAtBand(d, r);
       },
-      18, 28);
+      d(18), d(28));
 }
 
 struct Style {
   const char* name;
-  std::function<eng::MeshPtr()> make;
+  std::function<eng::MeshPtr(const Detail&)> make;
 };
 
 Vec3 C(float x, float y, float z) { return kHeadCenter + Vec3(x, y, z); }
 
 const std::vector<Style>& MenStyles() {
   static const std::vector<Style> s = {
-      {"crop", [] {
+      {"crop", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.6f, 0.08f, -0.45f}, 0.016f), Trs(kHeadCenter));
+         b.Add(*HairCap(d, {0.6f, 0.08f, -0.45f}, 0.016f), Trs(kHeadCenter));
          return b.Build();
        }},
-      {"sidePart", [] {
+      {"sidePart", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.52f, 0.05f, -0.45f}, 0.02f,
+         b.Add(*HairCap(d, {0.52f, 0.05f, -0.45f}, 0.02f,
                         [](Vec3 d) { return 0.018f * Smooth(0.2f, 0.9f, glm::dot(d, glm::normalize(Vec3(-0.45f, 0.75f, 0.5f)))); }),
                Trs(kHeadCenter));
          return b.Build();
        }},
-      {"spiky", [] {
+      {"spiky", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.6f, 0.1f, -0.4f}, 0.014f), Trs(kHeadCenter));
-         auto cone = eng::MakeCone(0.034f, 0.075f, 7);
+         b.Add(*HairCap(d, {0.6f, 0.1f, -0.4f}, 0.014f), Trs(kHeadCenter));
+         auto cone = eng::MakeCone(0.034f, 0.075f, d(7));
          const Vec3 dirs[] = {{0.f, 1.f, 0.25f}, {0.45f, 0.85f, 0.2f}, {-0.45f, 0.85f, 0.2f}, {0.25f, 0.8f, -0.5f},
                               {-0.25f, 0.8f, -0.5f}, {0.f, 0.85f, 0.6f}, {0.6f, 0.65f, -0.2f}, {-0.6f, 0.65f, -0.2f}};
          for (Vec3 d : dirs) {
@@ -346,9 +349,9 @@ const std::vector<Style>& MenStyles() {
          }
          return b.Build();
        }},
-      {"curly", [] {
+      {"curly", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.58f, 0.1f, -0.4f}, 0.026f,
+         b.Add(*HairCap(d, {0.58f, 0.1f, -0.4f}, 0.026f,
                         [](Vec3 d) {
                           float az = std::atan2(d.x, d.z), el = std::asin(std::clamp(d.y, -1.f, 1.f));
                           return 0.007f * std::sin(az * 7.f) * std::sin(el * 9.f);
@@ -356,9 +359,9 @@ const std::vector<Style>& MenStyles() {
                Trs(kHeadCenter));
          return b.Build();
        }},
-      {"bowl", [] {
+      {"bowl", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.5f, 0.0f, -0.42f}, 0.026f,
+         b.Add(*HairCap(d, {0.5f, 0.0f, -0.42f}, 0.026f,
                         [](Vec3 d) { return 0.01f * Smooth(0.6f, 0.95f, d.y); }),
                Trs(kHeadCenter));
          return b.Build();
@@ -369,47 +372,47 @@ const std::vector<Style>& MenStyles() {
 
 const std::vector<Style>& WomenStyles() {
   static const std::vector<Style> s = {
-      {"long", [] {
+      {"long", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.5f, -0.35f, -0.7f}, 0.022f), Trs(kHeadCenter));
-         b.Add(eng::MakeRoundedBox({0.31f, 0.3f, 0.1f}, 0.045f, 3), C(0.f, -0.1f, -0.085f), {8.f, 0.f, 0.f});
+         b.Add(*HairCap(d, {0.5f, -0.35f, -0.7f}, 0.022f), Trs(kHeadCenter));
+         b.Add(eng::MakeRoundedBox({0.31f, 0.3f, 0.1f}, 0.045f, d(3, 1)), C(0.f, -0.1f, -0.085f), {8.f, 0.f, 0.f});
          for (float s : {-1.f, 1.f})
-           b.Add(eng::MakeRoundedBox({0.05f, 0.22f, 0.1f}, 0.022f, 2), C(s * 0.145f, -0.09f, 0.015f), {0.f, 0.f, s * -4.f});
+           b.Add(eng::MakeRoundedBox({0.05f, 0.22f, 0.1f}, 0.022f, d(2, 1)), C(s * 0.145f, -0.09f, 0.015f), {0.f, 0.f, s * -4.f});
          return b.Build();
        }},
-      {"ponytail", [] {
+      {"ponytail", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.58f, 0.02f, -0.5f}, 0.016f), Trs(kHeadCenter));
+         b.Add(*HairCap(d, {0.58f, 0.02f, -0.5f}, 0.016f), Trs(kHeadCenter));
          // Tied low at the back, below the bandage's band.
-         b.Add(eng::MakeSphere(0.036f, 6, 10), C(0.f, 0.035f, -0.16f));
-         b.Add(eng::MakeCapsule(0.044f, 0.24f, 3, 10), C(0.f, -0.07f, -0.19f), {-18.f, 0.f, 0.f}, {1.f, 1.f, 0.85f});
+         b.Add(eng::MakeSphere(0.036f, d(6), d(10)), C(0.f, 0.035f, -0.16f));
+         b.Add(eng::MakeCapsule(0.044f, 0.24f, d(3, 1), d(10)), C(0.f, -0.07f, -0.19f), {-18.f, 0.f, 0.f}, {1.f, 1.f, 0.85f});
          return b.Build();
        }},
-      {"bob", [] {
+      {"bob", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.46f, -0.55f, -0.62f}, 0.026f,
+         b.Add(*HairCap(d, {0.46f, -0.55f, -0.62f}, 0.026f,
                         [](Vec3 d) { return 0.012f * Smooth(0.2f, -0.5f, d.y); }),
                Trs(kHeadCenter));
          return b.Build();
        }},
-      {"pigtails", [] {
+      {"pigtails", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.52f, 0.0f, -0.5f}, 0.018f), Trs(kHeadCenter));
+         b.Add(*HairCap(d, {0.52f, 0.0f, -0.5f}, 0.018f), Trs(kHeadCenter));
          for (float s : {-1.f, 1.f}) {
-           b.Add(eng::MakeSphere(0.036f, 6, 10), C(s * 0.15f, 0.03f, -0.05f));
-           b.Add(eng::MakeCapsule(0.042f, 0.2f, 3, 10), C(s * 0.185f, -0.06f, -0.06f), {0.f, 0.f, s * 18.f});
+           b.Add(eng::MakeSphere(0.036f, d(6), d(10)), C(s * 0.15f, 0.03f, -0.05f));
+           b.Add(eng::MakeCapsule(0.042f, 0.2f, d(3, 1), d(10)), C(s * 0.185f, -0.06f, -0.06f), {0.f, 0.f, s * 18.f});
          }
          return b.Build();
        }},
-      {"wavy", [] {
+      {"wavy", [](const Detail& d) {
          MeshBuilder b;
-         b.Add(*HairCap({0.48f, -0.3f, -0.6f}, 0.024f,
+         b.Add(*HairCap(d, {0.48f, -0.3f, -0.6f}, 0.024f,
                         [](Vec3 d) { return 0.006f * std::sin(d.y * 22.f); }),
                Trs(kHeadCenter));
          const Vec3 curls[] = {{-0.11f, -0.1f, -0.08f}, {0.11f, -0.1f, -0.08f}, {0.f, -0.12f, -0.11f},
                                {-0.13f, -0.2f, -0.05f}, {0.13f, -0.2f, -0.05f}, {0.f, -0.22f, -0.09f},
                                {-0.07f, -0.24f, -0.08f}, {0.07f, -0.24f, -0.08f}};
-         for (Vec3 c : curls) b.Add(eng::MakeSphere(0.06f, 6, 10), kHeadCenter + c);
+         for (Vec3 c : curls) b.Add(eng::MakeSphere(0.06f, d(6), d(10)), kHeadCenter + c);
          return b.Build();
        }},
   };
@@ -570,7 +573,7 @@ HairParts BuildHair(Kit& kit, eng::Scene& scene) {
   h.root = scene.CreateObject("Hair");
   for (uint32_t c : kHairColors) h.hairMaterials.push_back(kit.Mat(c));
   auto add = [&](const Style& s, std::vector<eng::Object*>& list) {
-    eng::Object* o = AddMesh(h.root, std::string("hair_") + s.name, kit.Mesh(std::string("hair ") + s.name, s.make),
+    eng::Object* o = AddMesh(h.root, std::string("hair_") + s.name, kit.Lod(std::string("hair ") + s.name, s.make),
                              h.hairMaterials[0]);
     o->SetActive(false);
     list.push_back(o);
@@ -582,12 +585,13 @@ HairParts BuildHair(Kit& kit, eng::Scene& scene) {
 
 void AddFixedFace(Kit& kit, eng::Object* head) {
   eng::Object* face = head->AddChild("officerFace");
-  FaceDraw d;
-  d.OpenEyes(0.95f);
-  d.Brows(-0.006f, 0.004f, 1.5f);
-  d.FlatMouth();
-  AddMesh(face, "officerFace_ink", kit.Mesh("officer face ink", [&] { return d.ink.Build(); }), kit.Mat(kInk, 0.f));
-  AddMesh(face, "officerFace_white", kit.Mesh("officer face white", [&] { return d.white.Build(); }), kit.Mat(kWhite, 0.f));
+  SetMesh(face, kit.Lod("officer face", [](const Detail& detail) {
+    FaceDraw d{detail};
+    d.OpenEyes(0.95f);
+    d.Brows(-0.006f, 0.004f, 1.5f);
+    d.FlatMouth();
+    return d.Painted();
+  }), kit.Mat(kWhite, 0.f));
   AddMesh(face, "officerMoustache", kit.Mesh("officer moustache", [] {
     MeshBuilder b;
     for (float s : {-1.f, 1.f})
@@ -595,9 +599,9 @@ void AddFixedFace(Kit& kit, eng::Object* head) {
                                              {0.026f, 0.012f, 0.012f}));
     return b.Build();
   }), kit.Mat(0x3B2619));
-  AddMesh(face, "officerHair", kit.Mesh("officer hair", [] {
+  AddMesh(face, "officerHair", kit.Lod("officer hair", [](const Detail& d) {
     MeshBuilder b;
-    b.Add(*HairCap({0.55f, -0.05f, -0.45f}, 0.012f), Trs(kHeadCenter));
+    b.Add(*HairCap(d, {0.55f, -0.05f, -0.45f}, 0.012f), Trs(kHeadCenter));
     return b.Build();
   }), kit.Mat(0x3B2619));
 }

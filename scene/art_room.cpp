@@ -37,9 +37,7 @@ const Vec3 kGavelHandRest{3.501f, 1.292f, 1.317f}, kGavelHandRaised{2.946f, 1.06
 const Vec3 kGavelOnBench{0.75f, 0.874f, -0.08f};
 const Vec3 kGavelStrike{-16.875f, -158.592f, -83.233f};
 
-// Colours. Near twins share one value: every colour of the room is a draw
-// call of its own, so trim is the bench's wood, the pews the wainscot's,
-// the ceiling the wall's, paper the window frames' white, and so on.
+// Colours. Near twins share one value, so the room keeps a small palette.
 constexpr uint32_t kPlankA = 0xDDA56A, kPlankB = 0xCF9459, kCarpet = 0xC8413B, kGold = 0xF2C14E, kGoldTrim = kGold;
 constexpr uint32_t kWall = 0xF7E8CB, kWainscot = 0xB8743C, kPilaster = 0xEFD9B0;
 constexpr uint32_t kCeiling = kWall, kBeam = 0xA8663A;
@@ -51,31 +49,47 @@ constexpr uint32_t kRug = 0x2E6FC4, kEmblemBlue = kRug;
 constexpr uint32_t kLamp = 0xFFE7A3, kPlantGreen = 0x4CAF50, kPlantDark = 0x2E8B3E, kPot = 0xD9774A;
 constexpr uint32_t kPaper = kFrame, kClockFace = kFrame, kInk = 0x2B2B31;
 
-// Static geometry gathered per colour, one mesh each.
+// Static geometry gathered into one mesh per cell of the floor plan (the
+// colours ride on the vertices), so the renderer can skip the cells outside
+// the camera's view: strips of kCellX along the room, and the aisle's band
+// between the side bands. Spans are cut at the cell edges.
+constexpr float kCellX = 2.5f, kBandZ = 2.2f;
 class Geometry {
  public:
   void Add(uint32_t color, const eng::MeshPtr& mesh, Vec3 pos, Vec3 euler = Vec3(0.f), Vec3 scale = Vec3(1.f)) {
-    parts_[color].Add(mesh, pos, euler, scale);
+    const bool glass = color == kGlass || color == kLamp;  // lit from behind: drawn flat
+    parts_[{Cell(pos), glass}].Tint(color).Add(mesh, pos, euler, scale);
   }
   void Box(uint32_t color, Vec3 size, Vec3 pos, Vec3 euler = Vec3(0.f)) { Add(color, eng::MakeBox(size), pos, euler); }
   void RBox(uint32_t color, Vec3 size, Vec3 pos, float r = 0.04f, Vec3 euler = Vec3(0.f)) {
     Add(color, eng::MakeRoundedBox(size, r, 2), pos, euler);
   }
   // A box from corner a to corner b.
-  void Span(uint32_t color, Vec3 a, Vec3 b) { Box(color, glm::abs(b - a), (a + b) * 0.5f); }
-  void Emit(Kit& kit, eng::Object* root, const std::string& prefix, bool unlitGlass = true) {
-    for (auto& part : parts_) {
-      const uint32_t color = part.first;
-      const MeshBuilder& b = part.second;
-      char key[48];
-      std::snprintf(key, sizeof key, "%s %06X", prefix.c_str(), color);
-      auto mat = (unlitGlass && (color == kGlass || color == kLamp)) ? kit.Unlit(color) : kit.Mat(color, 0.15f);
-      AddMesh(root, key, kit.Mesh(key, [&] { return b.Build(); }), mat);
+  void Span(uint32_t color, Vec3 a, Vec3 b) {
+    const Vec3 lo = glm::min(a, b), hi = glm::max(a, b);
+    const float bands[] = {-1e9f, -kBandZ, kBandZ, 1e9f};
+    for (float x0 = lo.x; x0 < hi.x - 1e-4f;) {
+      const float x1 = std::min(hi.x, kBackX + kCellX * (std::floor((x0 - kBackX) / kCellX + 1e-4f) + 1.f));
+      for (int k = 0; k < 3; ++k) {
+        const float z0 = std::max(lo.z, bands[k]), z1 = std::min(hi.z, bands[k + 1]);
+        if (z1 - z0 > 1e-4f) Box(color, {x1 - x0, hi.y - lo.y, z1 - z0}, {(x0 + x1) * 0.5f, (lo.y + hi.y) * 0.5f, (z0 + z1) * 0.5f});
+      }
+      x0 = x1;
+    }
+  }
+  void Emit(Kit& kit, eng::Object* root) {
+    for (auto& [key, b] : parts_) {
+      char name[32];
+      std::snprintf(name, sizeof name, "room %d.%d%s", key.first.first, key.first.second, key.second ? " glass" : "");
+      AddMesh(root, name, kit.Mesh(name, [&] { return b.Build(); }), key.second ? kit.Unlit(0xFFFFFF) : kit.Mat(0xFFFFFF, 0.15f));
     }
   }
 
  private:
-  std::map<uint32_t, MeshBuilder> parts_;
+  static std::pair<int, int> Cell(Vec3 p) {
+    return {static_cast<int>(std::floor((p.x - kBackX) / kCellX)), p.z < -kBandZ ? 0 : p.z > kBandZ ? 2 : 1};
+  }
+  std::map<std::pair<std::pair<int, int>, bool>, MeshBuilder> parts_;
 };
 
 float Floor(float up) { return kFloorY + up; }
@@ -315,19 +329,19 @@ eng::Object* MakeFrame(eng::Scene& scene, const std::string& name, const Placeme
 eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
   eng::Object* root = scene.CreateObject("Courtroom");
 
-  Geometry floor;
+  Geometry room;
+  Geometry& floor = room;
   int i = 0;
   for (float z = -kSideZ; z < kSideZ - 0.01f; z += 0.5f, ++i)
-    floor.Box(i % 2 ? kPlankA : kPlankB, {kFrontX - kBackX, 0.1f, 0.49f}, {(kFrontX + kBackX) * 0.5f, kFloorY - 0.05f, z + 0.25f});
+    floor.Span(i % 2 ? kPlankA : kPlankB, {kBackX, kFloorY - 0.1f, z + 0.005f}, {kFrontX, kFloorY, z + 0.495f});
   // Carpet up the aisle and across the back, gold-edged; the suspect's spot.
   floor.Span(kCarpet, {-8.f, kFloorY, -0.8f}, {0.2f, Floor(0.012f), 0.8f});
   for (float s : {-1.f, 1.f}) floor.Span(kGoldTrim, {-8.f, kFloorY, s * 0.8f - 0.05f}, {0.2f, Floor(0.016f), s * 0.8f + 0.05f});
   floor.Span(kCarpet, {-9.25f, kFloorY, -kSideZ + 0.2f}, {-7.95f, Floor(0.012f), kSideZ - 0.2f});
   floor.Add(kRug, eng::MakeCylinder(0.8f, 0.02f, 28), {0.f, Floor(0.012f), 0.f});
   floor.Add(kGoldTrim, MakeTorus(0.8f, 0.04f, 28, 6), {0.f, Floor(0.02f), 0.f}, {}, {1.f, 0.5f, 1.f});
-  floor.Emit(kit, root, "room floor");
 
-  Geometry walls;
+  Geometry& walls = room;
   SideWall(walls, -kSideZ, 1.f, {kGalleryDoorX, kCellsDoorX});
   SideWall(walls, kSideZ, -1.f, {kGalleryDoorX, kExitDoorX});
   // Back wall (behind the gallery, facing the bench) and the front wall.
@@ -342,9 +356,8 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
       walls.RBox(kPilaster, {0.42f, kCeilingY - kFloorY - 0.3f, 0.16f}, {x, (kFloorY + kCeilingY) * 0.5f - 0.15f, s * (kSideZ - 0.08f)}, 0.04f);
   for (float z : {-4.4f, -2.2f, 2.2f, 4.4f})
     walls.RBox(kPilaster, {0.16f, kCeilingY - kFloorY - 0.3f, 0.42f}, {kBackX + 0.08f, (kFloorY + kCeilingY) * 0.5f - 0.15f, z}, 0.04f);
-  walls.Emit(kit, root, "room walls");
 
-  Geometry ceiling;
+  Geometry& ceiling = room;
   ceiling.Span(kCeiling, {kBackX, kCeilingY, -kSideZ}, {kFrontX, kCeilingY + 0.2f, kSideZ});
   for (float x = kBackX + 1.2f; x < kFrontX; x += 2.4f) ceiling.Box(kBeam, {0.35f, 0.28f, 2.f * kSideZ}, {x, kCeilingY - 0.14f, 0.f});
   // Hanging lamps over the pews, clear of the title view's middle.
@@ -354,9 +367,8 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
       ceiling.Add(kLamp, eng::MakeSphere(0.3f, 8, 12), {x, kCeilingY - 0.95f, z});
       ceiling.Add(kGoldTrim, MakeLathe({{0.f, 0.f}, {0.2f, 0.05f}, {0.22f, 0.1f}}, 12), {x, kCeilingY - 0.73f, z});
     }
-  ceiling.Emit(kit, root, "room ceiling");
 
-  Geometry windows;
+  Geometry& windows = room;
   for (float x : {-6.35f, -4.3f, -2.3f, -0.25f}) {
     Window(windows, {x, Floor(3.f), -kSideZ + 0.01f}, {0.f, 0.f, 1.f});
     Window(windows, {x, Floor(3.f), kSideZ - 0.01f}, {0.f, 0.f, -1.f});
@@ -368,18 +380,17 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
   windows.Add(kTrim, MakeTorus(0.34f, 0.04f, 20, 6), {kBackX + 0.07f, Floor(5.7f), 0.f}, {0.f, 0.f, 90.f});
   windows.Box(kInk, {0.02f, 0.22f, 0.035f}, {kBackX + 0.09f, Floor(5.78f), 0.f});
   windows.Box(kInk, {0.02f, 0.035f, 0.17f}, {kBackX + 0.09f, Floor(5.7f), 0.07f});
-  windows.Emit(kit, root, "room windows");
 
-  Geometry gallery;
+  Geometry& gallery = room;
   Pews(gallery);
   Bar(gallery);
-  gallery.Emit(kit, root, "room gallery");
 
-  Geometry bench;
+  Geometry& bench = room;
   JudgeBench(bench);
   for (float s : {-1.f, 1.f}) Plant(bench, {3.45f, kFloorY, s * (kBenchHalfZ + 0.55f)});
   for (float s : {-1.f, 1.f}) Plant(bench, {-9.6f, kFloorY, s * 4.1f});
-  bench.Emit(kit, root, "room bench");
+
+  room.Emit(kit, root);
 
   eng::Object* light = root->AddChild("RoomLight");
   light->transform.localEulerAngles = Layout().lightEuler;

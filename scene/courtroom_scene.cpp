@@ -328,6 +328,25 @@ void BuildLogo(Object* top, MainUI* ui) {
   ui->gameLogo = logo;
 }
 
+// The title's notice that progress is not being saved: a card under the play
+// button. It hangs from the logo, so it leaves with the title; its anchor
+// (y -1 screen plus the logo's drop) undoes the logo's place and measures
+// from the bottom edge.
+void BuildSaveNotice(Object* logo, MainUI* ui) {
+  constexpr float kLogoDropPx = 236.f;     // the logo's distance below the top edge
+  constexpr float kAboveBottomPx = 128.f;  // clear of the play button and the home bar
+  Object* notice = logo->AddChild("SaveNotice");
+  auto* anchor = notice->AddComponent<eng::Anchor>();
+  anchor->anchor = Vec2(0.f, -1.f);
+  anchor->offset = Vec2(0.f, kLogoDropPx + kAboveBottomPx);
+  Framed(AddImage(notice, Vec2(332.f, 62.f), Hex(kCream), eng::Shape::Pill), 4.f, 5.f);
+  Framed(AddImageNode(notice, "Tag", Vec2(-134.f, 0.f), Vec2(38.f), Hex("D95046"), eng::Shape::Circle), 3.f, 0.f);
+  Outlined(AddText(notice, "TagMark", Vec2(-134.f, 1.f), "!", 26.f, Hex("FFFFFF")), kInk, 2.f);
+  ui->saveNoticeTxt = AddText(notice, "SaveNoticeTxt", Vec2(18.f, 0.f), "", 16.f, Hex(kInk));
+  notice->SetActive(false);
+  ui->saveNotice = notice;
+}
+
 // The court's badge: gold scales on a blue disc.
 void BuildCourtSymbol(Object* top, MainUI* ui) {
   Object* symbol = Node(top, "CourtSymbol", Vec3(-161.f, -75.f, 0.f));
@@ -530,6 +549,7 @@ void BuildEvidencePanel(Object* bottom, MainUI* ui) {
   constexpr float kPanelUnitPx = 480.f;
   Object* frame = Node(bottom, "EvidenceFrame", Vec3(0.f, 2311.3f, 0.f), kPanelUnitPx);
   Object* panel = Node(frame, "Evidence", Vec3(0.f, -5.27f, 0.f));
+  panel->AddComponent<eng::InputBlocker>()->blocking = false;  // modal while open (MainUI)
   Object* content = PixelContent(panel, kPanelUnitPx);
   // A case folder: its tab, the folder, and a sheet of paper in it.
   Framed(AddImageNode(content, "FolderTab", Vec2(-92.f, 170.f), Vec2(140.f, 50.f), Hex("E0A458"),
@@ -556,6 +576,7 @@ void BuildEvidencePanel(Object* bottom, MainUI* ui) {
 void BuildTutorial(Object* popups, Core* core) {
   Object* panel = Node(popups, "Tutorial", Vec3(0.f, -20.f, 0.f));
   panel->AddComponent<TutorialPopup>();
+  panel->AddComponent<eng::InputBlocker>();  // nothing under the lesson takes input
   eng::Image* bg = Framed(AddImage(panel, Vec2(340.f, 380.f), Hex(kCream), eng::Shape::RoundRect, 30.f), 5.f, 8.f);
   bg->raycastTarget = true;
   Framed(AddImageNode(panel, "Banner", Vec2(0.f, 190.f), Vec2(260.f, 56.f), Hex("FFBD00"), eng::Shape::Pill), 4.f, 4.f);
@@ -612,6 +633,7 @@ DayEntry* BuildResultRow(Object* rows, int i) {
 void BuildResultsScreen(Object* popups, Core* core) {
   Object* screen = Node(popups, "ResultsScreen");
   auto* complete = screen->AddComponent<RoundComplete>();
+  screen->AddComponent<eng::InputBlocker>();
   AddImage(screen, Vec2(4000.f), Hex("1B1822", 0.72f), eng::Shape::Rect)->raycastTarget = true;
   Object* heading = Node(screen, "Heading", Vec3(0.f, 264.f, 0.f));
   Framed(AddImage(heading, Vec2(260.f, 62.f), Hex("D95046"), eng::Shape::Pill), 4.f, 6.f);
@@ -639,6 +661,7 @@ void BuildHud(eng::Scene& scene, Core* core) {
   BuildTouchLayer(canvas, core);
   Object* top = AddAnchor(canvas, "Top", Vec2(0.5f, 1.f));
   BuildLogo(top, ui);
+  BuildSaveNotice(ui->gameLogo, ui);
   BuildCourtSymbol(top, ui);
   BuildLevelBar(top, ui);
   BuildDots(top, ui);

@@ -100,7 +100,7 @@ TEST(Core, ButtonIdsReachTheirActionsExactlyAndNothingElse) {
       {"evidence", 1, "the panel opens"},
       {"exitEvidence", 1, "the first close starts the hearing"},
       {"next", 1, "the next day starts"},
-      {"okTutorial", 1, "the tutorial closes, the hints show"},
+      {"okTutorial", 1, "the tutorial closes"},
       {"Guilty", 0, ""},
       {"PLAYGAME", 0, ""},
       {"", 0, ""},
@@ -126,7 +126,7 @@ TEST(Core, ButtonIdsReachTheirActionsExactlyAndNothingElse) {
     EXPECT_EQ(g.t().log().Contains("--- 1  0"), id == "evidence");
     EXPECT_EQ(g.world()->firstEvidenceOpen, id != "exitEvidence");
     EXPECT_EQ(Active(g.core()->tutorialPopup), id != "okTutorial");
-    EXPECT_EQ(Active(g.ui()->guiltyTips), id == "okTutorial");
+    EXPECT_FALSE(Active(g.ui()->guiltyTips)) << "no hearing is open: OK shows no hints";
   }
 }
 
@@ -188,18 +188,23 @@ TEST(Core, PlayTimeIsLoggedInWholeSecondsPerInterval) {
   note(eng::Note::Paused);
   EXPECT_EQ(g.save().secondsPlayedGame, 10);
   g.Step(5.5);
-  note(eng::Note::Resumed);  // a second pause note adds only its own interval
+  note(eng::Note::Resumed);  // the time paused is not counted
+  EXPECT_EQ(g.save().secondsPlayedGame, 10);
+  g.Step(5.5);
+  note(eng::Note::Resumed);  // a second resume note adds only its own interval
   EXPECT_EQ(g.save().secondsPlayedGame, 15);
 
   g.Step(20.0);
-  note(eng::Note::FocusGained);  // the away time is not counted
+  note(eng::Note::FocusGained);  // a new interval starts
   g.Step(3.2);
   note(eng::Note::FocusLost);
   EXPECT_EQ(g.save().secondsPlayedGame, 18);
 
+  note(eng::Note::FocusGained);
   clock.Advance(-3600.0);  // the device clock is set back an hour
   note(eng::Note::Quit);
   EXPECT_EQ(g.save().secondsPlayedGame, 18);
+  note(eng::Note::Resumed);
 
   g.save().secondsPlayedGame = std::numeric_limits<int32_t>::max() - 5;
   g.Step(10.0);

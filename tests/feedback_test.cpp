@@ -1,6 +1,7 @@
 // Colours from hex strings, haptics under the lock, and the camera shake.
 #include <gtest/gtest.h>
 
+#include "courtroom/world.h"
 #include "engine/context.h"
 #include "engine/object.h"
 #include "game/cam_shake_simple.h"
@@ -52,22 +53,29 @@ TEST(Feedback, HapticsPlayUnderATenthOfASecondLockAndRespectTheSetting) {
   EXPECT_FALSE(Util::vibrationIsLocked);
 }
 
-TEST(Feedback, TheShakeEndsAtTheCameraPositionRecordedAtStartUp) {
-  GameDriver g;
-  g.Frame();
-  CamShakeSimple* shake = g.core()->camShake;
-  eng::Transform& cam = g.core()->mainCamera->transform();
-  const eng::Vec3 origin = shake->originalCameraPosition;
-  EXPECT_EQ(origin, cam.position());
-  cam.SetPosition(origin + eng::Vec3(1.f, 2.f, 3.f));  // wherever it is when the shake starts
-  shake->StartShake();
-  shake->StartShake();  // a second shake on top
-  g.Step(0.05);
-  EXPECT_TRUE(shake->IsInvoking("CameraShake"));
-  g.Step(0.1);
-  EXPECT_FALSE(shake->IsInvoking("CameraShake"));
-  EXPECT_EQ(cam.position(), origin);
-  EXPECT_FLOAT_EQ(shake->shakeAmt, 0.1f);
+// Wherever the camera stands (the title view, the bench), a shake ends there;
+// a second shake started during the first keeps the same home.
+TEST(Feedback, TheShakeEndsWhereTheCameraStoodWhenItBegan) {
+  for (const char* view : {"intro", "main"}) {
+    SCOPED_TRACE(view);
+    GameDriver g;
+    g.Frame();
+    CamShakeSimple* shake = g.core()->camShake;
+    eng::Transform& cam = g.core()->mainCamera->transform();
+    g.world()->MoveCamera(view, 0.f);
+    const eng::Vec3 home = cam.position();
+    shake->StartShake();
+    g.Step(0.05);
+    EXPECT_TRUE(shake->IsInvoking("CameraShake"));
+    EXPECT_GT(glm::length(cam.position() - home), 0.f) << "shaking";
+    shake->StartShake();  // a second shake on top, stopping 0.05 s after the first
+    g.Step(0.07);
+    EXPECT_FALSE(shake->IsInvoking("CameraShake")) << "the first stop ends every step";
+    EXPECT_LT(glm::length(cam.position() - home), 1e-5f);
+    g.Step(0.1);
+    EXPECT_LT(glm::length(cam.position() - home), 1e-5f) << "the second stop, home again";
+    EXPECT_FLOAT_EQ(shake->shakeAmt, 0.1f);
+  }
 }
 
 }  // namespace

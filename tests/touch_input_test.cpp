@@ -2,6 +2,7 @@
 // controller, and when nothing does.
 #include <gtest/gtest.h>
 
+#include "courtroom/world.h"
 #include "engine/app.h"
 #include "game/core.h"
 #include "game/touch_layer.h"
@@ -102,6 +103,73 @@ TEST(TouchInput, AButtonClicksOnceOnReleaseOverItself) {
   Queue(h, eng::InputEvent::PointerUp, at + eng::Vec2(0.f, 300.f));
   h.Frame();
   EXPECT_TRUE(rec2.calls.empty());
+}
+
+// The tutorial and the open evidence panel are modal: while either is up, no
+// swipe anywhere on the screen and no arrow key gives a verdict; once it is
+// dismissed, the next swipe does.
+TEST(TouchInput, NothingBeneathABlockingPanelActs) {
+  using K = eng::InputEvent::Kind;
+  const struct {
+    const char* what;
+    eng::Vec2 from, to;  // a swipe, or a key when from == to
+    K key;
+  } inputs[] = {
+      {"along the bottom", {195, 30}, {35, 30}, K::KeyLeft},
+      {"across the middle", {195, 422}, {355, 422}, K::KeyLeft},
+      {"along the top", {195, 820}, {35, 820}, K::KeyLeft},
+      {"left arrow", {0, 0}, {0, 0}, K::KeyLeft},
+      {"right arrow", {0, 0}, {0, 0}, K::KeyRight},
+  };
+  const struct {
+    const char* panel;
+    const char* dismiss;
+  } panels[] = {{"tutorial", "okTutorial"}, {"evidence", "exitEvidence"}};
+  for (const auto& p : panels) {
+    for (const auto& in : inputs) {
+      SCOPED_TRACE(std::string(p.panel) + ", " + in.what);
+      GameDriver g;
+      g.PlayToFirstHearing();
+      g.Step(0.55);
+      ASSERT_TRUE(g.core()->tutorialPopup->activeSelf());
+      if (std::string(p.panel) == "evidence") {
+        ASSERT_TRUE(g.Click("okTutorial"));
+        g.Step(0.5);
+        ASSERT_TRUE(g.Click("evidence"));
+        g.Step(0.1);
+      }
+      Recorder rec(g);
+      if (in.from == in.to)
+        Queue(g, in.key);
+      else
+        g.Drag(in.from, in.to);
+      g.Step(0.1);
+      EXPECT_EQ(rec.calls, std::vector<std::string>{});
+      EXPECT_TRUE(g.world()->hearingOpen);
+      ASSERT_TRUE(g.Click(p.dismiss));
+      g.Drag({195, 600}, {35, 600});  // on the suspect, above the leaving panel
+      EXPECT_EQ(rec.calls.back(), "PassDragDirection left");
+      EXPECT_FALSE(g.world()->hearingOpen);
+    }
+  }
+}
+
+// The lesson comes up 0.5 s into the first hearing, maybe mid-swipe: a swipe
+// begun before it and ended under it gives no verdict.
+TEST(TouchInput, ASwipeUnderwayWhenTheTutorialComesUpIsDropped) {
+  GameDriver g;
+  g.PlayToFirstHearing();
+  g.Step(0.4);
+  Recorder rec(g);
+  Queue(g, eng::InputEvent::PointerDown, {195, 422});
+  g.Frame();
+  Queue(g, eng::InputEvent::PointerMove, {150, 422});
+  g.Step(0.15);
+  ASSERT_TRUE(g.core()->tutorialPopup->activeSelf());
+  Queue(g, eng::InputEvent::PointerUp, {35, 422});
+  g.Frame();
+  EXPECT_TRUE(rec.calls.empty());
+  EXPECT_TRUE(g.world()->hearingOpen);
 }
 
 }  // namespace

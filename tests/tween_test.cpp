@@ -1,6 +1,10 @@
 // Tweens: easing curves, immediacy, delayed start values, ping-pong, the
-// shorter way round, the pool limit, and callbacks that cancel or destroy.
+// shorter way round, the pool limit, callbacks that cancel or destroy, and
+// builders kept past their statement.
 #include <gtest/gtest.h>
+
+#include <type_traits>
+#include <utility>
 
 #include "engine/object.h"
 #include "engine/scene.h"
@@ -12,6 +16,15 @@ using eng::Tween;
 using eng::Vec3;
 
 namespace {
+
+// Only the temporary a start returns can be configured: a builder kept in a
+// variable cannot be told anything later.
+template <class B>
+concept ConfigurableLater = requires(B& kept) { kept.SetDelay(1.f); } ||
+                            requires(B& kept) { kept.SetEase(Ease::InQuad); } ||
+                            requires(B& kept) { kept.SetLoopPingPong(2); };
+static_assert(!ConfigurableLater<Tween::Builder>);
+static_assert(!std::is_copy_constructible_v<Tween::Builder> && !std::is_move_constructible_v<Tween::Builder>);
 
 struct TweenFixture : ::testing::Test {
   test::TestApp t;
@@ -116,6 +129,55 @@ TEST_F(TweenFixture, PingPongRunsTwoLegsPerLoopAndEndsOnTheStart) {
   EXPECT_EQ(Tween::ActiveCount(), 1);
   t.StepUntil(0.45);
   EXPECT_EQ(obj->transform.localScale.x, 0.8f);
+  EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+TEST_F(TweenFixture, PingPongCountsPastSixteenBitsAreClampedNotWrapped) {
+  struct Case {
+    int count;
+    bool stillRunningAfterASecond;
+    const char* logged;
+  } cases[] = {
+      {32767, true, nullptr},
+      {32768, true, "SetLoopPingPong(32768) clamped to 32767 loops"},
+      {1 << 20, true, "SetLoopPingPong(1048576) clamped to 32767 loops"},
+      {0, false, "SetLoopPingPong(0) ignored"},  // one plain leg
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    obj->transform.localScale = Vec3(1.f);
+    Tween::Scale(obj, 2.f, 0.1f).SetLoopPingPong(c.count);
+    t.Step(1.0);
+    EXPECT_EQ(Tween::ActiveCount(), c.stillRunningAfterASecond ? 1 : 0);
+    if (!c.stillRunningAfterASecond) {
+      EXPECT_EQ(obj->transform.localScale.x, 2.f);
+    }
+    if (c.logged) {
+      EXPECT_TRUE(t.log().Contains(c.logged));
+    }
+    Tween::Cancel(obj);
+  }
+  EXPECT_EQ(t.log().Count("SetLoopPingPong"), 3);
+}
+
+TEST_F(TweenFixture, AKeptBuilderNeverTouchesTheTweenThatTakesItsSlot) {
+  eng::Object* other = t.scene().CreateObject("other");
+  {
+    auto kept = Tween::MoveLocalX(obj, 1.f, 0.1f);
+    t.Step(0.2);                          // done: its slot is free
+    Tween::MoveLocalY(other, 5.f, 0.5f);  // and taken
+    std::move(kept).SetDelay(10.f).SetLoopPingPong(3);
+    EXPECT_FALSE(kept.valid());
+  }
+  {
+    auto kept = Tween::MoveLocalX(obj, 2.f, 0.f);  // a 0 s tween finishes when its builder goes...
+    t.Frame();                                     // ...or in the next frame, whichever is first
+    EXPECT_EQ(obj->transform.localPosition.x, 2.f);
+    Tween::MoveLocalZ(other, 5.f, 0.5f);
+  }
+  EXPECT_LT(other->transform.localPosition.z, 5.f);  // not finished by the kept builder's end
+  t.Step(0.6);
+  ExpectVec(other->transform.localPosition, {0, 5, 5}, 0.f);
   EXPECT_EQ(Tween::ActiveCount(), 0);
 }
 

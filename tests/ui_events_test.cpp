@@ -1,6 +1,9 @@
 // The UI event system: clicks, the drag threshold, stacking, hidden targets,
-// and arrow keys as swipes through a key-swipe target only.
+// arrow keys as swipes through a key-swipe target only, modal panels and
+// buttons that are shown but not interactable.
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "engine/app.h"
 #include "engine/ui.h"
@@ -16,7 +19,9 @@ struct UiFixture : ::testing::Test {
   eng::Object* canvas = nullptr;
   eng::Object* layer = nullptr;
   eng::Object* button = nullptr;
+  eng::Object* panel = nullptr;  // a modal panel over the top half, hidden
   int clicks = 0;
+  int panelClicks = 0;
   std::vector<std::string> drags;
   void SetUp() override {
     canvas = t.scene().CreateObject("Canvas");
@@ -34,6 +39,14 @@ struct UiFixture : ::testing::Test {
     button->transform.localPosition = {195, 100, 0};
     button->AddComponent<eng::Image>()->size = {200, 80};
     button->AddComponent<eng::Clickable>()->onClick = [&] { ++clicks; };
+    panel = canvas->AddChild("panel");
+    panel->transform.localPosition = {195, 600, 0};
+    panel->AddComponent<eng::InputBlocker>();
+    panel->AddComponent<eng::Image>()->size = {300, 300};
+    eng::Object* ok = panel->AddChild("ok");
+    ok->AddComponent<eng::Image>()->size = {100, 50};
+    ok->AddComponent<eng::Clickable>()->onClick = [&] { ++panelClicks; };
+    panel->SetActive(false);
     t.Frame();
   }
   void Input(InputEvent::Kind k, Vec2 p = {}) {
@@ -83,6 +96,91 @@ TEST_F(UiFixture, ArrowKeysArriveAsHorizontalDrags) {
   Input(InputEvent::KeyRight);
   Input(InputEvent::KeyLeft);
   EXPECT_EQ(drags, (std::vector<std::string>{"begin", "end right", "begin", "end left"}));
+}
+
+TEST_F(UiFixture, NothingBeneathAModalPanelTakesInputWhereverThePointerIs) {
+  auto tryEverything = [&] {
+    Input(InputEvent::PointerDown, {195, 100});  // the button, outside the panel
+    Input(InputEvent::PointerUp, {195, 100});
+    Input(InputEvent::PointerDown, {300, 300});  // the layer, outside the panel
+    Input(InputEvent::PointerMove, {200, 300});
+    Input(InputEvent::PointerUp, {200, 300});
+    Input(InputEvent::KeyRight);
+  };
+  panel->SetActive(true);
+  tryEverything();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(drags.empty());
+  Input(InputEvent::PointerDown, {195, 600});  // the panel's own button
+  Input(InputEvent::PointerUp, {195, 600});
+  EXPECT_EQ(panelClicks, 1);
+
+  panel->GetComponent<eng::InputBlocker>()->blocking = false;  // shown, no longer modal
+  tryEverything();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(drags, (std::vector<std::string>{"begin", "end left", "begin", "end right"}));
+}
+
+TEST_F(UiFixture, APanelComingUpDuringAGestureLetsItEndWithoutActing) {
+  Input(InputEvent::PointerDown, {300, 300});
+  Input(InputEvent::PointerMove, {250, 300});  // a drag has begun on the layer
+  panel->SetActive(true);
+  Input(InputEvent::PointerMove, {200, 300});
+  Input(InputEvent::PointerUp, {200, 300});
+  EXPECT_EQ(drags, std::vector<std::string>{"begin"});
+
+  panel->SetActive(false);
+  Input(InputEvent::PointerDown, {300, 300});  // pressed before it came up, dragged after
+  panel->SetActive(true);
+  Input(InputEvent::PointerMove, {250, 300});
+  Input(InputEvent::PointerUp, {250, 300});
+  EXPECT_EQ(drags, std::vector<std::string>{"begin"}) << "no second drag began";
+
+  panel->SetActive(false);
+  Input(InputEvent::PointerDown, {195, 100});
+  panel->SetActive(true);
+  Input(InputEvent::PointerUp, {195, 100});
+  EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiFixture, AButtonThatIsNotInteractableTakesThePressButDoesNotClick) {
+  auto* c = button->GetComponent<eng::Clickable>();
+  int downs = 0;
+  c->onDown = [&] { ++downs; };
+  c->interactable = false;
+  Input(InputEvent::PointerDown, {195, 100});
+  Input(InputEvent::PointerUp, {195, 100});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(downs, 0);
+  EXPECT_EQ(t.ctx().events.RaycastTop({195, 100}), button) << "still the surface there";
+
+  c->interactable = true;
+  Input(InputEvent::PointerDown, {195, 100});  // pressed while live, released once leaving
+  c->interactable = false;
+  Input(InputEvent::PointerUp, {195, 100});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(downs, 1);
+}
+
+TEST_F(UiFixture, PointersAtNoRealPlaceAreLoggedAndChangeNothing) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  Vec2 last{0.f};
+  layer->GetComponent<eng::Draggable>()->onDrag = [&](const eng::PointerData& p) { last = p.position; };
+  Input(InputEvent::PointerDown, {nan, 100});  // no press
+  Input(InputEvent::PointerUp, {195, 100});
+  EXPECT_EQ(clicks, 0);
+  Input(InputEvent::PointerDown, {300, 500});
+  Input(InputEvent::PointerMove, {200, 500});
+  Input(InputEvent::PointerMove, {inf, 500});
+  Input(InputEvent::PointerMove, {150, -inf});
+  Input(InputEvent::PointerUp, {nan, nan});
+  EXPECT_EQ(last, Vec2(200, 500)) << "the drag stays where it really was";
+  Input(InputEvent::PointerUp, {150, 500});
+  EXPECT_EQ(drags, (std::vector<std::string>{"begin", "end left"}));
+  for (const char* what : {"down", "move", "up"})
+    EXPECT_TRUE(t.log().Contains(std::string("EventSystem: pointer ") + what + " at a non-finite position ignored"))
+        << what;
 }
 
 }  // namespace

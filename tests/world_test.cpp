@@ -11,6 +11,7 @@
 #include "characters/person.h"
 #include "courtroom/world.h"
 #include "engine/animator.h"
+#include "engine/app.h"
 #include "engine/object.h"
 #include "engine/tween.h"
 #include "game/core.h"
@@ -44,15 +45,17 @@ std::string Mood(Face* f) {
 
 eng::Color Dot(GameDriver& g, int i) { return g.ui()->dots[i]->color; }
 
-// Plays the opening verdicts of day one so that suspect `k` faces the judge.
-void BringUpSuspect(GameDriver& g, int k, const std::string& earlier = "RRRRR") {
+// Plays the opening verdicts of day one so that suspect `k` faces the judge,
+// then lets the hearing run `settle` seconds (by default out of the tap's
+// haptic lock; 0 for a thumb that swipes the moment the hearing opens).
+void BringUpSuspect(GameDriver& g, int k, const std::string& earlier = "RRRRR", double settle = 0.2) {
   g.PlayToFirstHearing();
   g.DismissTutorial();
   for (int i = 0; i < k; ++i) {
     g.Verdict(earlier[i]);
     ASSERT_GT(g.StepUntilHearing(), 0.0);
   }
-  g.Step(0.2);  // out of the tap's haptic lock
+  g.Step(settle);
 }
 
 TEST(LineUp, TheFirstHearingAfterLaunch) {
@@ -328,6 +331,133 @@ TEST(Camera, MovesBetweenTheTitleAndTheBench) {
   w->MoveCamera("intro", 0.f);
   EXPECT_FLOAT_EQ(w->cameraMover->transform.localPosition.x, -9.79f);
   EXPECT_NEAR(cam.eulerAngles().x, 7.101f, 1e-3f);
+}
+
+// ---- Fast thumbs: verdicts given the moment a hearing opens ----------------
+
+TEST(FastThumbs, AVerdictBeforeTheTutorialPutsItOffToTheNextHearing) {
+  GameDriver g;
+  Timeline tl(g);
+  const double h1 = g.PlayToFirstHearing();
+  ASSERT_GT(h1, 0.0);
+  g.Verdict('R');  // done 0.1 s in, before the lesson's 0.5 s
+  EXPECT_TRUE(g.core()->firstTutorial) << "the lesson has not been seen";
+  double h2 = -1.0;
+  while (h2 < 0.0 && g.time() < h1 + 6.0) {
+    g.Frame();
+    if (g.world()->hearingOpen) h2 = g.time();
+    ASSERT_FALSE(g.core()->tutorialPopup->activeSelf()) << "at " << g.time() - h1 << " s";
+    ASSERT_FALSE(g.ui()->guiltyTips->activeSelf() && !g.world()->hearingOpen) << "hints with no hearing open";
+  }
+  ASSERT_GT(h2, 0.0);
+  EXPECT_EQ(tl.Count("World.DelayedShowTutorial", h1, h2), 0);
+
+  // The next hearing teaches instead, once.
+  g.StepUntil(h2 + 0.5 + Timeline::kLateFrames);
+  EXPECT_AT(tl, "World.DelayedShowTutorial", h2, 0.5);
+  EXPECT_TRUE(g.core()->tutorialPopup->activeSelf());
+  EXPECT_FALSE(g.core()->firstTutorial);
+  ASSERT_TRUE(g.Click("okTutorial"));
+  EXPECT_TRUE(g.ui()->guiltyTips->activeSelf());
+  g.Verdict('L');
+  ASSERT_GT(g.StepUntilHearing(), 0.0);
+  g.Step(1.0);
+  EXPECT_FALSE(g.core()->tutorialPopup->activeSelf());
+  EXPECT_EQ(tl.Count("World.DelayedShowTutorial", h2 + 1.0, g.time()), 0);
+}
+
+TEST(FastThumbs, OkShowsTheHintsOnlyWhileAHearingIsOpen) {
+  GameDriver g;
+  g.PlayToFirstHearing();
+  g.Step(0.55);
+  ASSERT_TRUE(g.core()->tutorialPopup->activeSelf());
+  g.core()->ButtonClick("notGuilty", nullptr);  // a verdict by another way than the swipe
+  ASSERT_FALSE(g.world()->hearingOpen);
+  ASSERT_TRUE(g.Click("okTutorial"));
+  EXPECT_FALSE(g.core()->tutorialPopup->activeSelf());
+  EXPECT_FALSE(g.ui()->guiltyTips->activeSelf());
+}
+
+// A Guilty verdict while the officer is still walking in after a Guilty one
+// (the third to fifth hearings open before his 0.75 s walk ends).
+TEST(FastThumbs, TheArrestTakesTheOfficerOverFromWhereverHeIs) {
+  for (const char* earlier : {"RL", "RRL", "RRRL"}) {
+    SCOPED_TRACE(earlier);
+    GameDriver g;
+    Timeline tl(g);
+    const int k = static_cast<int>(std::string(earlier).size());
+    BringUpSuspect(g, k, earlier, 0.0);
+    World* w = g.world();
+    eng::Transform& officer = w->policeMan->transform;
+    ASSERT_TRUE(g.world()->IsInvoking("EndMoveIn")) << "still walking in";
+    eng::Vec3 last = officer.localPosition;
+    float worst = 0.f;
+    auto frame = [&] {
+      g.Frame();
+      worst = std::max(worst, glm::length(officer.localPosition - last));
+      last = officer.localPosition;
+    };
+    auto watch = [&](double until) {
+      while (g.time() < until) frame();
+    };
+    // Guilty: a swipe to the left, watched frame by frame.
+    g.app().Queue({eng::InputEvent::PointerDown, {195.f, 422.f}});
+    frame();
+    g.app().Queue({eng::InputEvent::PointerMove, {35.f, 422.f}});
+    g.app().Queue({eng::InputEvent::PointerUp, {35.f, 422.f}});
+    frame();
+    const double v = tl.lastVerdict();
+    ASSERT_GT(v, 0.0);
+    watch(v + 0.7);
+    EXPECT_NEAR(glm::length(officer.localPosition - eng::Vec3(-0.97f, -1.57f, -0.8f)), 0.f, kPosEps)
+        << "beside the convict";
+    EXPECT_NEAR(officer.localEulerAngles.y, 84.739f, 1e-3f);
+    EXPECT_EQ(AnimOf(w->policeMan)->state(), "walkNear");
+    watch(v + 1.7);
+    // From his farthest point he covers 2.5 units in the 0.35 s step-up:
+    // about 0.12 a frame.
+    EXPECT_LT(worst, 0.2f) << "a jump in one frame";
+    EXPECT_EQ(tl.Count("World.EndMoveIn", v, g.time()), 1);
+    EXPECT_AT(tl, "World.EndMoveIn", v, 0.75);
+    EXPECT_EQ(AnimOf(w->policeMan)->state(), "walkOut");
+  }
+}
+
+TEST(FastThumbs, AQuickVerdictsBubbleStaysItsFullSecond) {
+  for (const char v : {'L', 'R'}) {
+    SCOPED_TRACE(v);
+    GameDriver g;
+    Timeline tl(g);
+    BringUpSuspect(g, 4, "RRRR", 0.0);  // "Next!" is still up, its close 0.3 s away
+    ASSERT_EQ(g.ui()->speechTxt->text, "Next!");
+    g.Verdict(v);
+    const double at = tl.lastVerdict();
+    eng::Object* bubble = g.ui()->speechBubble;
+    g.StepUntil(at + 0.95);
+    EXPECT_EQ(g.ui()->speechTxt->text, v == 'L' ? "Guilty!" : "OK!");
+    EXPECT_FLOAT_EQ(bubble->transform.localScale.x, 0.2f);
+    g.StepUntil(at + 1.15);
+    EXPECT_GT(bubble->transform.localScale.x, 0.f) << "closing from 1 s";
+    g.StepUntil(at + 1.3 + Timeline::kLateFrames);
+    EXPECT_FLOAT_EQ(bubble->transform.localScale.x, 0.f);
+  }
+}
+
+TEST(FastThumbs, TheLeavingEvidenceButtonDoesNotReopenThePanel) {
+  GameDriver g;
+  BringUpSuspect(g, 0, "", 0.6);  // the button has grown in
+  MainUI* ui = g.ui();
+  g.Verdict('R');
+  const size_t logBefore = g.log().size();
+  ASSERT_TRUE(g.Click("evidence")) << "still on screen as it shrinks";
+  ASSERT_GT(g.StepUntilHearing(), 0.0);
+  const std::vector<std::string> lines(g.log().begin() + logBefore, g.log().end());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Button Clicked: evidence"), 0);
+  EXPECT_FLOAT_EQ(ui->evidence->transform.localPosition.y, -5.27f) << "closed at the next hearing";
+  g.Step(0.6);
+  ASSERT_TRUE(g.Click("evidence")) << "back in, it acts again";
+  g.Step(0.55);
+  EXPECT_FLOAT_EQ(ui->evidence->transform.localPosition.y, -4.336f);
 }
 
 }  // namespace

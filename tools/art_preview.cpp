@@ -56,7 +56,7 @@ struct Preview {
     const std::string path = dir + "/" + name + ".png";
     render::WritePng(path, w, h, Grab(app, w, h));
     const auto& st = renderer.stats();
-    std::printf("%s: %d draw calls, %d mesh parts, %d groups\n", path.c_str(), st.drawCalls, st.meshParts, st.meshGroups);
+    std::printf("%s: %d draw calls, %d mesh parts, %d triangles\n", path.c_str(), st.drawCalls, st.meshParts, st.triangles);
   }
 };
 

@@ -6,6 +6,7 @@
 #include "engine/object.h"
 #include "engine/tween.h"
 #include "game/core.h"
+#include "game/data_manager.h"
 #include "game/globals.h"
 #include "game/util.h"
 
@@ -25,7 +26,20 @@ constexpr float kDayCountStartY = -2.201f;
 constexpr float kDayCountShownY = -3.33f;
 constexpr float kPulseEverySeconds = 1.5f;
 
+constexpr const char* kCannotSaveText = "Progress can't be saved\non this device";
+constexpr const char* kOpenElsewhereText = "Gavel is open in another window:\nprogress here won't be saved";
+
 void SetScale(eng::Object* o, float s) { o->transform.localScale = eng::Vec3(s); }
+
+// A button shrinking away is still shown but must not act; back in, it acts again.
+void SetInteractable(eng::Object* button, bool on) {
+  if (auto* c = button->GetComponentInChildren<eng::Clickable>(true)) c->interactable = on;
+}
+
+// The open evidence panel is modal; a closing one already lets input through.
+void SetModal(eng::Object* panel, bool on) {
+  if (auto* b = panel->GetComponent<eng::InputBlocker>()) b->blocking = on;
+}
 }  // namespace
 
 float MainUI::FillFor(int _amt) {
@@ -69,6 +83,14 @@ void MainUI::Pulse() {
   SetScale(playBtn, 0.8f);
   Tween::Scale(playBtn, 0.9f, 0.1f).SetLoopPingPong(2);
   Invoke("Pulse", kPulseEverySeconds);
+  ShowSaveNotice();
+}
+
+void MainUI::ShowSaveNotice() {
+  if (!saveNotice) return;
+  const bool show = !DataManager::SavingWorks();
+  if (show && saveNoticeTxt) saveNoticeTxt->text = DataManager::anotherCopyOpen ? kOpenElsewhereText : kCannotSaveText;
+  saveNotice->SetActive(show);
 }
 
 void MainUI::KillPulse() {
@@ -111,12 +133,14 @@ void MainUI::EnterGuiltyBtns() {
   evidenceBtn->SetActive(true);
   SetScale(evidenceBtn, 0.f);
   Tween::Scale(evidenceBtn, 0.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.2f);
+  for (eng::Object* b : {guiltyBtn, innocentBtn, evidenceBtn}) SetInteractable(b, true);
 }
 
 void MainUI::ExitGuiltyBtns() {
   for (eng::Object* b : {guiltyBtn, innocentBtn, evidenceBtn}) {
     Tween::Cancel(b);
     Tween::Scale(b, 0.f, 0.3f).SetEase(Ease::InBack);
+    SetInteractable(b, false);
   }
 }
 
@@ -128,10 +152,12 @@ void MainUI::OpenEvidence() {
     if (evidenceTxt[i]) evidenceTxt[i]->text = i < count ? "- " + level.details[i] : std::string();
   }
   Tween::MoveLocalY(evidence, kEvidenceOpenY, 0.5f).SetEase(Ease::OutBack);
+  SetModal(evidence, true);
 }
 
 void MainUI::CloseEvidence() {
   Tween::MoveLocalY(evidence, kEvidenceClosedY, 0.5f).SetEase(Ease::OutBack);
+  SetModal(evidence, false);
   World* world = gv::core->world;
   if (world->firstEvidenceOpen) {
     world->firstEvidenceOpen = false;
@@ -140,6 +166,7 @@ void MainUI::CloseEvidence() {
 }
 
 void MainUI::OpenSpeech(const std::string& _txt, const std::string& _color, float _dly, float _closeDly) {
+  Tween::Cancel(speechBubble);  // the previous bubble's close must not cut this one short
   SetScale(speechBubble, 0.f);
   Tween::Scale(speechBubble, 0.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(_dly);
   Tween::Scale(speechBubble, 0.f, 0.3f).SetEase(Ease::InBack).SetDelay(_dly + _closeDly);

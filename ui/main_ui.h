@@ -21,6 +21,10 @@ class MainUI : public eng::Component {
   // Scene bindings.
   eng::Object* playBtn = nullptr;
   eng::Object* gameLogo = nullptr;
+  // The title's notice that progress is not being saved; it hangs from the
+  // logo, so it goes when the day starts.
+  eng::Object* saveNotice = nullptr;
+  eng::Text* saveNoticeTxt = nullptr;
   eng::Object* courtSymbol = nullptr;
   eng::Object* levelBar = nullptr;
   eng::Text* levelTxt = nullptr;
@@ -61,6 +65,10 @@ class MainUI : public eng::Component {
   void OpenDayCounter();
   void OpenLevelResult();
   void DelayedResultParticle();
+  // Shows the save notice while saving is off or failing (DataManager::
+  // SavingWorks), hides it otherwise. Pulse runs it, so the title follows a
+  // save that fails while it is up.
+  void ShowSaveNotice();
 
   // Fill of the dots' line for a number of dots shown.
   static float FillFor(int _amt);

@@ -1,6 +1,7 @@
 // TutorialPopup: marks the tutorial panel. It has no behaviour of its own:
-// the courtroom shows the panel at the first hearing of a run and the panel's
-// "okTutorial" button hides it again (through Core).
+// the courtroom shows the panel once per run, half a second into the first
+// hearing not judged sooner, and the panel's "okTutorial" button hides it
+// again (through Core). While shown it is modal (an eng::InputBlocker).
 #pragma once
 #include "engine/component.h"
 

@@ -5,228 +5,141 @@
 #include <cstddef>
 #include <cstring>
 
-#include <glm/gtc/matrix_inverse.hpp>
-#include <glm/gtc/type_ptr.hpp>
+#include "engine/render/renderer.h"
 
 namespace eng::render {
 namespace {
 
-constexpr uint32_t kRestFrames = 30;     // unchanged frames before a part counts as resting
-constexpr size_t kSoloVertices = 2048;   // meshes bigger than this are drawn from their own buffers
-constexpr size_t kChunkVertices = 65536; // 16-bit indices
-constexpr uint64_t kKeepFrames = 120;    // buffers unused this long are freed
+constexpr size_t kIndexLimit = 65536;  // 16-bit indices
 
-bool SameMatrix(const Mat4& a, const Mat4& b) { return std::memcmp(&a, &b, sizeof(Mat4)) == 0; }
+struct GpuVertex {
+  Vec3 pos;
+  Vec3 normal;
+  uint8_t color[4];
+  float slot;
+};
 
 void BindVertexLayout() {
-  glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, pos)));
-  glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  auto at = [](size_t off) { return reinterpret_cast<const void*>(off); };
+  glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), at(offsetof(GpuVertex, pos)));
+  glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), at(offsetof(GpuVertex, normal)));
+  glVertexAttribPointer(kAttrMeshColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
+                        at(offsetof(GpuVertex, color)));
+  glVertexAttribPointer(kAttrSlot, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), at(offsetof(GpuVertex, slot)));
+}
+
+// Copies wanted for `parts` parts at once: the next power of two, so a
+// crowd that grows by one does not re-upload every frame.
+int CopiesFor(int parts, int cap) {
+  int n = 1;
+  while (n < parts && n < cap) n *= 2;
+  return std::min(n, cap);
 }
 
 }  // namespace
 
 void MeshBatcher::Release() {
-  for (auto& [key, g] : groups_)
-    for (auto& c : g.chunks) {
-      glDeleteBuffers(1, &c.vbo);
-      glDeleteBuffers(1, &c.ibo);
-    }
   for (auto& [id, m] : meshes_) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
-  groups_.clear();
   meshes_.clear();
-  motion_.clear();
 }
 
-void MeshBatcher::Prepare(const std::vector<MeshItem>& items, uint64_t frame) {
-  frame_ = frame;
-  groupsDrawn_ = groupsRebuilt_ = 0;
+void MeshBatcher::Prepare(const std::vector<MeshItem>& items, FrameStats* stats) {
   entries_.clear();
   for (const MeshItem& it : items) {
-    // A part seen for the first time counts as resting: a room that appears
-    // at once is merged once and kept.
-    auto [pos, fresh] = motion_.try_emplace(it.objectId, Motion{it.world, kRestFrames, frame});
-    Motion& m = pos->second;
-    if (!fresh) {
-      if (!SameMatrix(m.world, it.world)) {
-        m.world = it.world;
-        m.stillFrames = 0;
-      } else if (m.stillFrames < kRestFrames) {
-        ++m.stillFrames;
-      }
-    }
-    m.lastFrame = frame;
+    const Mesh& mesh = **it.mesh;
+    const float det = glm::determinant(glm::mat3(it.world));
+    if (mesh.indices.empty() || std::fabs(det) < 1e-12f) continue;  // nothing to see
     const Material& mat = *it.material;
-    Key k{{mat.color.x, mat.color.y, mat.color.z, mat.color.w},
-          mat.unlit ? 0.f : mat.rim,
-          !mat.unlit && mat.toon,
-          mat.unlit,
-          m.stillFrames < kRestFrames};
-    entries_.push_back({k, &it});
+    entries_.push_back({{mesh.id, mat.unlit ? 0.f : mat.rim, !mat.unlit && mat.toon, mat.unlit,
+                         mat.color.w < 0.999f, det < 0.f},
+                        &it});
   }
-  std::stable_sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-}
-
-void MeshBatcher::Draw(const MeshProgram& p, bool translucent, int* drawCalls) {
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  // Parts per mesh this frame: the buffers hold that many copies (up to a
+  // draw's worth) from now on.
   for (size_t begin = 0; begin < entries_.size();) {
     size_t end = begin + 1;
-    while (end < entries_.size() && entries_[end].key == entries_[begin].key) ++end;
-    if (entries_[begin].key.translucent() == translucent) DrawGroup(p, begin, end, drawCalls);
+    while (end < entries_.size() && entries_[end].key.meshId == entries_[begin].key.meshId) ++end;
+    Upload(*entries_[begin].item->mesh, static_cast<int>(end - begin), stats);
     begin = end;
   }
 }
 
-void MeshBatcher::DrawGroup(const MeshProgram& p, size_t begin, size_t end, int* drawCalls) {
-  const Key& key = entries_[begin].key;
-  glUniform4f(p.color, key.color[0], key.color[1], key.color[2], key.color[3]);
-  glUniform3f(p.style, key.rim, key.toon ? 1.f : 0.f, key.unlit ? 1.f : 0.f);
-  ++groupsDrawn_;
-
-  const Mat4 identity(1.f);
-  const glm::mat3 identity3(1.f);
-  bool anyMerged = false;
-  for (size_t i = begin; i < end; ++i) {
-    const MeshItem& it = *entries_[i].item;
-    const Mesh& mesh = **it.mesh;
-    if (mesh.vertices.size() <= kSoloVertices) {
-      anyMerged = true;
-      continue;
-    }
-    glm::mat3 m3(it.world);
-    float det = glm::determinant(m3);
-    if (std::fabs(det) < 1e-12f || mesh.indices.empty()) continue;
-    const GpuMesh& gpu = Upload(*it.mesh);
-    glm::mat3 n3 = glm::inverseTranspose(m3);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(it.world));
-    glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(n3));
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    BindVertexLayout();
-    if (det < 0.f) glFrontFace(GL_CCW);  // a mirrored part turns its winding inside out
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_SHORT, nullptr);
-    if (det < 0.f) glFrontFace(GL_CW);
-    ++*drawCalls;
-  }
-  if (!anyMerged) return;
-
-  Group& g = groups_[key];
-  g.lastFrame = frame_;
-  // Same parts with the same matrices as last time: the merged buffers stand.
-  bool same = true;
-  size_t n = 0;
-  for (size_t i = begin; i < end && same; ++i) {
-    const MeshItem& it = *entries_[i].item;
-    if ((*it.mesh)->vertices.size() > kSoloVertices) continue;
-    same = n < g.signature.size() && g.signature[n].meshId == (*it.mesh)->id &&
-           SameMatrix(g.signature[n].world, it.world);
-    ++n;
-  }
-  if (!same || n != g.signature.size()) Rebuild(g, begin, end);
-
-  glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(identity));
-  glUniformMatrix3fv(p.normalMat, 1, GL_FALSE, glm::value_ptr(identity3));
-  for (const Chunk& c : g.chunks) {
-    if (c.indexCount == 0) continue;
-    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
-    BindVertexLayout();
-    glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_SHORT, nullptr);
-    ++*drawCalls;
-  }
-}
-
-void MeshBatcher::Rebuild(Group& g, size_t begin, size_t end) {
-  ++groupsRebuilt_;
-  const GLenum usage = entries_[begin].key.moving ? GL_STREAM_DRAW : GL_STATIC_DRAW;
-  g.signature.clear();
-  size_t chunk = 0;
-  scratchV_.clear();
-  scratchI_.clear();
-  auto flush = [&] {
-    if (scratchI_.empty()) return;
-    if (chunk == g.chunks.size()) {
-      Chunk c;
-      glGenBuffers(1, &c.vbo);
-      glGenBuffers(1, &c.ibo);
-      g.chunks.push_back(c);
-    }
-    Chunk& c = g.chunks[chunk++];
-    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchV_.size() * sizeof(Vertex)), scratchV_.data(), usage);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchI_.size() * sizeof(uint16_t)),
-                 scratchI_.data(), usage);
-    c.indexCount = static_cast<GLsizei>(scratchI_.size());
-    scratchV_.clear();
-    scratchI_.clear();
-  };
-
-  for (size_t i = begin; i < end; ++i) {
-    const MeshItem& it = *entries_[i].item;
-    const Mesh& mesh = **it.mesh;
-    if (mesh.vertices.size() > kSoloVertices) continue;
-    g.signature.push_back({mesh.id, it.world});
-    glm::mat3 m3(it.world);
-    float det = glm::determinant(m3);
-    if (mesh.vertices.empty() || mesh.indices.empty() || std::fabs(det) < 1e-12f) continue;
-    if (scratchV_.size() + mesh.vertices.size() > kChunkVertices) flush();
-    glm::mat3 n3 = glm::inverseTranspose(m3);
-    auto base = static_cast<uint16_t>(scratchV_.size());
-    for (const Vertex& v : mesh.vertices) {
-      Vec3 nrm = n3 * v.normal;
-      float len = glm::length(nrm);
-      scratchV_.push_back({Vec3(it.world * Vec4(v.pos, 1.f)), len > 0.f ? nrm / len : nrm});
-    }
-    bool flip = det < 0.f;  // mirrored: keep front faces clockwise on screen
-    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-      scratchI_.push_back(static_cast<uint16_t>(base + mesh.indices[t]));
-      scratchI_.push_back(static_cast<uint16_t>(base + mesh.indices[t + (flip ? 2 : 1)]));
-      scratchI_.push_back(static_cast<uint16_t>(base + mesh.indices[t + (flip ? 1 : 2)]));
-    }
-  }
-  flush();
-  while (g.chunks.size() > chunk) {
-    glDeleteBuffers(1, &g.chunks.back().vbo);
-    glDeleteBuffers(1, &g.chunks.back().ibo);
-    g.chunks.pop_back();
-  }
-}
-
-const MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh) {
+MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, FrameStats* stats) {
   GpuMesh& m = meshes_[mesh->id];
-  m.lastFrame = frame_;
-  if (m.vbo) return m;
-  glGenBuffers(1, &m.vbo);
-  glGenBuffers(1, &m.ibo);
+  const size_t nv = mesh->vertices.size(), ni = mesh->indices.size();
+  const int cap = static_cast<int>(std::clamp<size_t>(kIndexLimit / std::max<size_t>(nv, 1), 1, kMaxInstances));
+  const int copies = CopiesFor(partsWanted, cap);
+  if (m.vbo && m.copies >= copies) return m;
+  if (!m.vbo) {
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.ibo);
+  }
+  scratch_.resize(std::max(nv * sizeof(GpuVertex), ni * sizeof(uint16_t)) * copies);
+  auto* v = reinterpret_cast<GpuVertex*>(scratch_.data());
+  for (int c = 0; c < copies; ++c)
+    for (const Vertex& src : mesh->vertices) {
+      *v = {src.pos, src.normal, {src.color[0], src.color[1], src.color[2], src.color[3]}, static_cast<float>(c)};
+      ++v;
+    }
+  const size_t vbytes = nv * copies * sizeof(GpuVertex);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(Vertex)),
-               mesh->vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), scratch_.data(), GL_STATIC_DRAW);
+  auto* idx = reinterpret_cast<uint16_t*>(scratch_.data());
+  for (int c = 0; c < copies; ++c)
+    for (uint16_t i : mesh->indices) *idx++ = static_cast<uint16_t>(i + c * nv);
+  const size_t ibytes = ni * copies * sizeof(uint16_t);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint16_t)),
-               mesh->indices.data(), GL_STATIC_DRAW);
-  m.indexCount = static_cast<GLsizei>(mesh->indices.size());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), scratch_.data(), GL_STATIC_DRAW);
+  stats->uploadBytes += vbytes + ibytes;
+  m.copies = copies;
+  m.vertices = static_cast<GLsizei>(nv);
+  m.indices = static_cast<GLsizei>(ni);
   m.alive = mesh;
   return m;
 }
 
-void MeshBatcher::EndFrame() {
-  for (auto it = groups_.begin(); it != groups_.end();) {
-    if (it->second.lastFrame + kKeepFrames < frame_) {
-      for (auto& c : it->second.chunks) {
-        glDeleteBuffers(1, &c.vbo);
-        glDeleteBuffers(1, &c.ibo);
-      }
-      it = groups_.erase(it);
-    } else {
-      ++it;
-    }
+void MeshBatcher::Draw(const MeshProgram& p, bool translucent, FrameStats* stats) {
+  for (size_t begin = 0; begin < entries_.size();) {
+    size_t end = begin + 1;
+    while (end < entries_.size() && entries_[end].key == entries_[begin].key) ++end;
+    if (entries_[begin].key.translucent == translucent) DrawRun(p, begin, end, stats);
+    begin = end;
   }
+}
+
+void MeshBatcher::DrawRun(const MeshProgram& p, size_t begin, size_t end, FrameStats* stats) {
+  const Key& key = entries_[begin].key;
+  const GpuMesh& gpu = meshes_[key.meshId];
+  glUniform3f(p.style, key.rim, key.toon ? 1.f : 0.f, key.unlit ? 1.f : 0.f);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  BindVertexLayout();
+  if (key.mirrored) glFrontFace(GL_CCW);  // a mirrored part turns its winding inside out
+  for (size_t first = begin; first < end; first += static_cast<size_t>(gpu.copies)) {
+    const size_t n = std::min(end - first, static_cast<size_t>(gpu.copies));
+    palette_.resize(n * kInstanceVectors);
+    for (size_t k = 0; k < n; ++k) {
+      const MeshItem& it = *entries_[first + k].item;
+      const Mat4& m = it.world;
+      for (int r = 0; r < 3; ++r) palette_[k * kInstanceVectors + r] = Vec4(m[0][r], m[1][r], m[2][r], m[3][r]);
+      palette_[k * kInstanceVectors + 3] = it.material->color;
+    }
+    glUniform4fv(p.inst, static_cast<GLsizei>(palette_.size()), &palette_[0].x);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n) * gpu.indices, GL_UNSIGNED_SHORT, nullptr);
+    ++stats->drawCalls;
+    stats->triangles += static_cast<int>(n) * gpu.indices / 3;
+    stats->vertices += static_cast<int>(n) * gpu.vertices;
+  }
+  if (key.mirrored) glFrontFace(GL_CW);
+}
+
+void MeshBatcher::EndFrame() {
   for (auto it = meshes_.begin(); it != meshes_.end();) {
-    if (it->second.alive.expired() || it->second.lastFrame + kKeepFrames < frame_) {
+    if (it->second.alive.expired()) {
       glDeleteBuffers(1, &it->second.vbo);
       glDeleteBuffers(1, &it->second.ibo);
       it = meshes_.erase(it);
@@ -234,8 +147,6 @@ void MeshBatcher::EndFrame() {
       ++it;
     }
   }
-  for (auto it = motion_.begin(); it != motion_.end();)
-    it = it->second.lastFrame != frame_ ? motion_.erase(it) : std::next(it);
 }
 
 }  // namespace eng::render

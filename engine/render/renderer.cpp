@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <unordered_set>
 #include <vector>
 
@@ -27,10 +28,22 @@ constexpr Color kShadowColor{0.04f, 0.03f, 0.08f, 0.34f};
 constexpr float kShadowCore = 0.25f;   // fraction of the radius at full darkness
 constexpr Color kNoCameraBackground{0.1f, 0.1f, 0.12f, 1.f};
 
-struct SpriteVertex {
-  Vec3 pos;
-  Vec3 uv;  // -1..1 across the quad, and where the fade towards the rim starts
-  uint8_t color[4];
+// Frustum planes (inward, normalised) of a GL clip-space matrix.
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& clip) {
+    auto row = [&](int r) { return Vec4(clip[0][r], clip[1][r], clip[2][r], clip[3][r]); };
+    for (int axis = 0; axis < 3; ++axis)
+      for (int side = 0; side < 2; ++side) {
+        Vec4 p = row(3) + (side ? -1.f : 1.f) * row(axis);
+        planes[axis * 2 + side] = p / glm::length(Vec3(p));
+      }
+  }
+  bool Outside(Vec3 centre, float radius) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+    return false;
+  }
 };
 
 // The one place our left-handed world (camera looking along its +Z, Y up)
@@ -54,12 +67,18 @@ struct Renderer::Impl {
   UiProgram uiProg;
   FontAtlas font;
   GLuint atlasTex = 0;
-  GLuint quadIbo = 0;  // 0,1,2, 0,2,3 per quad, for every quad list
-  GLuint streamVbo = 0;
+  GLuint quadIbo = 0;    // 0,1,2, 0,2,3 per quad, for every quad list
+  GLuint spriteVbo = 0;  // kMaxInstances unit quads, each corner's u, v and slot
+  // One buffer per UI draw of the frame, re-sent only when its quads change.
+  struct UiBuffer {
+    GLuint vbo = 0;
+    std::vector<UiVertex> sent;
+  };
+  std::vector<UiBuffer> uiBuffers;
+  size_t uiDraws = 0;  // UI draws so far this frame
   MeshBatcher meshes;
   UiBatch ui;
   FrameStats stats;
-  uint64_t frame = 0;
   uint32_t enabledAttribs = 0;
 
   // Collected per frame.
@@ -76,11 +95,17 @@ struct Renderer::Impl {
     const Canvas* canvas;
     Mat4 world;
   };
+  struct Part {
+    const MeshPtr* mesh;
+    const Material* material;
+    Mat4 world;
+  };
+  std::vector<Part> parts;
   std::vector<MeshItem> items;
   std::vector<Shadow> shadows;
   std::vector<Burst> bursts;
   std::vector<CanvasRef> canvases;
-  std::vector<SpriteVertex> sprites;
+  std::vector<Vec4> sprites;  // kInstanceVectors per sprite, as the sprite program reads them
   bool haveLight = false;
   Vec3 toLight{0.f, 1.f, 0.f};
   Color lightColor{1.f}, ambient{0.45f, 0.45f, 0.5f, 1.f};
@@ -92,7 +117,8 @@ struct Renderer::Impl {
     meshes.Release();
     DeletePrograms(meshProg, spriteProg, uiProg);
     if (quadIbo) glDeleteBuffers(1, &quadIbo);
-    if (streamVbo) glDeleteBuffers(1, &streamVbo);
+    if (spriteVbo) glDeleteBuffers(1, &spriteVbo);
+    for (UiBuffer& b : uiBuffers) glDeleteBuffers(1, &b.vbo);
     if (atlasTex) glDeleteTextures(1, &atlasTex);
   }
 
@@ -123,7 +149,7 @@ struct Renderer::Impl {
         else if (!mr->material)
           WarnOnce(o, "has a MeshRenderer without a material; not drawn");
         else
-          items.push_back({&mr->mesh, mr->material.get(), world, o->id()});
+          parts.push_back({&mr->mesh, mr->material.get(), world});
       } else if (auto* bs = dynamic_cast<const BlobShadow*>(c.get())) {
         float scale = 0.5f * (glm::length(Column(world, 0)) + glm::length(Column(world, 2)));
         shadows.push_back({Column(world, 3), bs->radius * scale});
@@ -153,32 +179,45 @@ struct Renderer::Impl {
     if (sprites.empty()) return;
     glUseProgram(spriteProg.id);
     glUniformMatrix4fv(spriteProg.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    Attribs((1u << kAttrPos) | (1u << kAttrUv) | (1u << kAttrSpriteColor));
-    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
-    for (size_t first = 0; first < sprites.size(); first += 4 * kMaxQuadsPerDraw) {
-      size_t n = std::min(sprites.size() - first, size_t{4} * kMaxQuadsPerDraw);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(SpriteVertex)), &sprites[first],
-                   GL_STREAM_DRAW);
-      glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                            reinterpret_cast<const void*>(offsetof(SpriteVertex, pos)));
-      glVertexAttribPointer(kAttrUv, 3, GL_FLOAT, GL_FALSE, sizeof(SpriteVertex),
-                            reinterpret_cast<const void*>(offsetof(SpriteVertex, uv)));
-      glVertexAttribPointer(kAttrSpriteColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SpriteVertex),
-                            reinterpret_cast<const void*>(offsetof(SpriteVertex, color)));
-      DrawQuads(n / 4, &stats.drawCalls);
+    Attribs(1u << kAttrPos);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    const size_t perDraw = size_t{kMaxInstances} * kInstanceVectors;
+    for (size_t first = 0; first < sprites.size(); first += perDraw) {
+      size_t n = std::min(sprites.size() - first, perDraw);
+      glUniform4fv(spriteProg.inst, static_cast<GLsizei>(n), &sprites[first].x);
+      DrawQuads(n / kInstanceVectors, &stats.drawCalls);
     }
-    stats.sprites += static_cast<int>(sprites.size() / 4);
+    stats.sprites += static_cast<int>(sprites.size() / kInstanceVectors);
     sprites.clear();
   }
 
   void Sprite(Vec3 centre, Vec3 right, Vec3 up, float fadeFrom, Color c) {
-    const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
-    for (int k = 0; k < 4; ++k) {
-      SpriteVertex v;
-      v.pos = centre + right * su[k] + up * sv[k];
-      v.uv = {su[k], sv[k], fadeFrom};
-      PackColor(c, v.color);
-      sprites.push_back(v);
+    sprites.insert(sprites.end(), {Vec4(centre, fadeFrom), Vec4(right, 0.f), Vec4(up, 0.f), c});
+  }
+
+  // The frame's parts inside the camera's view, each at the level of detail
+  // its size on screen (in logical pixels, so every device draws the same)
+  // asks for.
+  void Cull(const Mat4& viewProj, Vec3 camPos, Vec3 camFwd, float focalPx, float nearM) {
+    items.clear();
+    const Frustum frustum(viewProj);
+    for (const Part& p : parts) {
+      const Mesh& mesh = **p.mesh;
+      const float scale = std::max({glm::length(Column(p.world, 0)), glm::length(Column(p.world, 1)),
+                                    glm::length(Column(p.world, 2))});
+      const Vec3 centre = Vec3(p.world * Vec4(mesh.boundsCentre(), 1.f));
+      const float radius = mesh.boundsRadius() * scale;
+      if (frustum.Outside(centre, radius)) {
+        ++stats.culled;
+        continue;
+      }
+      const float depth = std::max(glm::dot(centre - camPos, camFwd), nearM);
+      const float radiusPx = radius * focalPx / depth;
+      const MeshPtr* chosen = p.mesh;
+      while ((*chosen)->coarse && radiusPx < (*chosen)->coarseBelowPx) chosen = &(*chosen)->coarse;
+      if (chosen != p.mesh) ++stats.coarse;
+      items.push_back({chosen, p.material, p.world});
     }
   }
 
@@ -209,9 +248,11 @@ struct Renderer::Impl {
     glUniform3f(meshProg.lightColor, lightColor.x, lightColor.y, lightColor.z);
     glUniform3f(meshProg.ambient, ambient.x, ambient.y, ambient.z);
     glUniform3fv(meshProg.camPos, 1, glm::value_ptr(camPos));
-    Attribs((1u << kAttrPos) | (1u << kAttrNormal));
-    meshes.Prepare(items, frame);
-    meshes.Draw(meshProg, false, &stats.drawCalls);
+    const uint32_t meshAttribs = (1u << kAttrPos) | (1u << kAttrNormal) | (1u << kAttrMeshColor) | (1u << kAttrSlot);
+    Attribs(meshAttribs);
+    Cull(viewProj, camPos, camFwd, 0.5f * (vp.h / vp.pixelRatio) / std::tan(glm::radians(fov) * 0.5f), nearM);
+    meshes.Prepare(items, &stats);
+    meshes.Draw(meshProg, false, &stats);
 
     // Everything after the opaque pass blends and leaves depth alone.
     glEnable(GL_BLEND);
@@ -228,8 +269,8 @@ struct Renderer::Impl {
 
     glEnable(GL_CULL_FACE);
     glUseProgram(meshProg.id);
-    Attribs((1u << kAttrPos) | (1u << kAttrNormal));
-    meshes.Draw(meshProg, true, &stats.drawCalls);
+    Attribs(meshAttribs);
+    meshes.Draw(meshProg, true, &stats);
     glDisable(GL_CULL_FACE);
 
     // Billboards: a hard-edged disc with about a pixel and a half of fade.
@@ -250,18 +291,25 @@ struct Renderer::Impl {
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     stats.meshParts = static_cast<int>(items.size());
-    stats.meshGroups = meshes.groupsDrawn();
-    stats.groupsRebuilt = meshes.groupsRebuilt();
   }
 
   // One draw per 16-bit index range, in order, so later still lands on top.
   void FlushUi() {
-    glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
     auto at = [](size_t off) { return reinterpret_cast<const void*>(off); };
     for (size_t first = 0; first < ui.vertices.size(); first += 4 * kMaxQuadsPerDraw) {
       size_t n = std::min(ui.vertices.size() - first, size_t{4} * kMaxQuadsPerDraw);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(UiVertex)), &ui.vertices[first],
-                   GL_STREAM_DRAW);
+      if (uiDraws == uiBuffers.size()) {
+        uiBuffers.emplace_back();
+        glGenBuffers(1, &uiBuffers.back().vbo);
+      }
+      UiBuffer& b = uiBuffers[uiDraws++];
+      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+      const UiVertex* v = &ui.vertices[first];
+      if (b.sent.size() != n || std::memcmp(b.sent.data(), v, n * sizeof(UiVertex)) != 0) {
+        b.sent.assign(v, v + n);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(UiVertex)), v, GL_DYNAMIC_DRAW);
+        stats.uploadBytes += n * sizeof(UiVertex);
+      }
       glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, pos)));
       glVertexAttribPointer(kAttrLocal, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, local)));
       glVertexAttribPointer(kAttrShape, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, shape)));
@@ -341,7 +389,14 @@ bool Renderer::Init(const std::string& fontPath) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, r.quadIbo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
                GL_STATIC_DRAW);
-  glGenBuffers(1, &r.streamVbo);
+  std::vector<Vec3> corners;
+  const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+  for (int q = 0; q < kMaxInstances; ++q)
+    for (int k = 0; k < 4; ++k) corners.push_back({su[k], sv[k], static_cast<float>(q)});
+  glGenBuffers(1, &r.spriteVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, r.spriteVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vec3)), corners.data(),
+               GL_STATIC_DRAW);
 
   bool fontOk = r.font.Build(fontPath);
   // Without a font the atlas is one empty texel: glyphs never get made, and
@@ -364,7 +419,6 @@ bool Renderer::Init(const std::string& fontPath) {
 void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
   Impl& r = *impl_;
   r.stats = {};
-  ++r.frame;
   if (vp.fbWidth <= 0 || vp.fbHeight <= 0) return;
 
   // Black bars outside the game area (and everywhere if nothing can draw).
@@ -375,7 +429,9 @@ void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!r.programsOk || vp.empty()) return;
 
+  r.parts.clear();
   r.items.clear();
+  r.uiDraws = 0;
   r.shadows.clear();
   r.bursts.clear();
   r.canvases.clear();
@@ -402,6 +458,11 @@ void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
   if (cam) r.DrawScene(camObj, *cam, vp);
   r.DrawUi(vp);
   r.meshes.EndFrame();
+  // UI buffers not used this frame (fewer canvases or quads) are let go.
+  while (r.uiBuffers.size() > r.uiDraws) {
+    glDeleteBuffers(1, &r.uiBuffers.back().vbo);
+    r.uiBuffers.pop_back();
+  }
 
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

@@ -11,6 +11,7 @@
 // context; destroy the Renderer while that context is still current. After
 // a lost context, destroy the Renderer and make a new one.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,12 @@ namespace eng::render {
 
 struct FrameStats {
   int drawCalls = 0;      // glDrawElements/glDrawArrays calls
-  int meshParts = 0;      // MeshRenderers drawn
-  int meshGroups = 0;     // material groups drawn
-  int groupsRebuilt = 0;  // merged groups whose buffers were rebuilt this frame
+  int meshParts = 0;      // MeshRenderers drawn (after culling)
+  int culled = 0;         // MeshRenderers outside the camera's view
+  int coarse = 0;         // of the drawn ones, at a coarser level of detail
+  int triangles = 0;      // of the meshes drawn
+  int vertices = 0;
+  size_t uploadBytes = 0; // vertex and index data sent to the GPU this frame
   int uiQuads = 0;        // image, glyph and UI particle quads
   int sprites = 0;        // blob shadows and 3D particles
 };

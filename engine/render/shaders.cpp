@@ -17,19 +17,29 @@ precision mediump float;
 #endif
 )";
 
+// Each vertex belongs to one of kMaxInstances copies of its mesh in the
+// static buffer (a_slot); the copy's placement and tint come from the draw's
+// uniform palette: three rows of the affine world matrix and a colour. The
+// normal goes through the same matrix: placements are rotations with uniform
+// scale, and the fragment stage normalises.
 const char* kMeshVs = R"(
 attribute vec3 a_pos;
 attribute vec3 a_normal;
+attribute vec4 a_color;
+attribute float a_slot;
 uniform mat4 u_viewProj;
-uniform mat4 u_model;
-uniform mat3 u_normalMat;
+uniform vec4 u_inst[KMAX * 4];
 varying vec3 v_normal;
 varying vec3 v_world;
+varying vec4 v_color;
 void main() {
-  vec4 world = u_model * vec4(a_pos, 1.0);
-  v_world = world.xyz;
-  v_normal = u_normalMat * a_normal;
-  gl_Position = u_viewProj * world;
+  int i = int(a_slot) * 4;
+  vec4 r0 = u_inst[i], r1 = u_inst[i + 1], r2 = u_inst[i + 2];
+  vec4 p = vec4(a_pos, 1.0);
+  v_world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  v_normal = vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal));
+  v_color = a_color * u_inst[i + 3];
+  gl_Position = u_viewProj * vec4(v_world, 1.0);
 }
 )";
 
@@ -37,7 +47,6 @@ void main() {
 // edges do not shimmer; rim is a hard band too. The diffuse weight keeps a
 // fully lit face near its material colour on top of the ambient term.
 const char* kMeshFs = R"(
-uniform vec4 u_color;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
@@ -45,9 +54,10 @@ uniform vec3 u_camPos;
 uniform vec3 u_style;  // rim strength, toon (1) or smooth (0), unlit (1)
 varying vec3 v_normal;
 varying vec3 v_world;
+varying vec4 v_color;
 void main() {
   if (u_style.z > 0.5) {
-    gl_FragColor = u_color;
+    gl_FragColor = v_color;
     return;
   }
   vec3 n = normalize(v_normal);
@@ -58,22 +68,26 @@ void main() {
   vec3 light = u_ambient + u_lightColor * (0.62 * diffuse);
   float edge = 1.0 - max(dot(n, normalize(u_camPos - v_world)), 0.0);
   float rim = u_style.y > 0.5 ? smoothstep(0.60, 0.66, edge) : edge * edge * edge;
-  vec3 c = u_color.rgb * light + u_lightColor * (u_style.x * rim * (0.25 + 0.25 * diffuse));
-  gl_FragColor = vec4(c, u_color.a);
+  vec3 c = v_color.rgb * light + u_lightColor * (u_style.x * rim * (0.25 + 0.25 * diffuse));
+  gl_FragColor = vec4(c, v_color.a);
 }
 )";
 
+// Sprites are instanced the same way: a static buffer of kMaxInstances unit
+// quads, each corner's (u, v) and slot; per slot the centre with the radius
+// where the fade starts, the right and up half-axes, and the colour.
 const char* kSpriteVs = R"(
 attribute vec3 a_pos;
-attribute vec3 a_uv;
-attribute vec4 a_color;
 uniform mat4 u_viewProj;
+uniform vec4 u_inst[KMAX * 4];
 varying vec3 v_uv;
 varying vec4 v_color;
 void main() {
-  v_uv = a_uv;
-  v_color = a_color;
-  gl_Position = u_viewProj * vec4(a_pos, 1.0);
+  int i = int(a_pos.z) * 4;
+  vec4 c = u_inst[i];
+  v_uv = vec3(a_pos.xy, c.w);
+  v_color = u_inst[i + 3];
+  gl_Position = u_viewProj * vec4(c.xyz + u_inst[i + 1].xyz * a_pos.x + u_inst[i + 2].xyz * a_pos.y, 1.0);
 }
 )";
 
@@ -149,7 +163,7 @@ void main() {
 )";
 
 GLuint Compile(GLenum type, const char* body, const char* name) {
-  std::string src = "#version 100\n";
+  std::string src = "#version 100\n#define KMAX " + std::to_string(kMaxInstances) + "\n";
   if (type == GL_FRAGMENT_SHADER) src += kFragHeader;
   src += body;
   GLuint s = glCreateShader(type);
@@ -198,9 +212,10 @@ GLuint Link(const char* vs, const char* fs, std::initializer_list<std::pair<GLui
 }  // namespace
 
 bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
-  mesh.id = Link(kMeshVs, kMeshFs, {{kAttrPos, "a_pos"}, {kAttrNormal, "a_normal"}}, "mesh");
-  sprite.id = Link(kSpriteVs, kSpriteFs, {{kAttrPos, "a_pos"}, {kAttrUv, "a_uv"}, {kAttrSpriteColor, "a_color"}},
-                   "sprite");
+  mesh.id = Link(kMeshVs, kMeshFs,
+                 {{kAttrPos, "a_pos"}, {kAttrNormal, "a_normal"}, {kAttrMeshColor, "a_color"}, {kAttrSlot, "a_slot"}},
+                 "mesh");
+  sprite.id = Link(kSpriteVs, kSpriteFs, {{kAttrPos, "a_pos"}}, "sprite");
   ui.id = Link(kUiVs, kUiFs,
                {{kAttrPos, "a_pos"},
                 {kAttrLocal, "a_local"},
@@ -213,15 +228,14 @@ bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   mesh.viewProj = u(mesh.id, "u_viewProj");
-  mesh.model = u(mesh.id, "u_model");
-  mesh.normalMat = u(mesh.id, "u_normalMat");
-  mesh.color = u(mesh.id, "u_color");
+  mesh.inst = u(mesh.id, "u_inst");
   mesh.toLight = u(mesh.id, "u_toLight");
   mesh.lightColor = u(mesh.id, "u_lightColor");
   mesh.ambient = u(mesh.id, "u_ambient");
   mesh.camPos = u(mesh.id, "u_camPos");
   mesh.style = u(mesh.id, "u_style");
   sprite.viewProj = u(sprite.id, "u_viewProj");
+  sprite.inst = u(sprite.id, "u_inst");
   ui.proj = u(ui.id, "u_proj");
   ui.atlas = u(ui.id, "u_atlas");
   ui.field = u(ui.id, "u_field");

@@ -9,10 +9,10 @@ namespace eng::render {
 // Vertex attribute slots, bound before linking; slot 0 is used by every
 // program (some drivers insist on attribute 0 being an enabled array).
 enum Attrib : GLuint {
-  kAttrPos = 0,
+  kAttrPos = 0,        // sprites: the corner's u, v in -1..1 and its slot
   kAttrNormal = 1,     // meshes
-  kAttrUv = 1,         // sprites: uv in -1..1 and the radius where the fade starts
-  kAttrSpriteColor = 2,
+  kAttrMeshColor = 2,
+  kAttrSlot = 3,
   kAttrLocal = 1,      // UI
   kAttrShape = 2,
   kAttrParams = 3,
@@ -20,14 +20,19 @@ enum Attrib : GLuint {
   kAttrOutline = 5,
 };
 
+// Copies of a mesh (or sprite quads) one draw places from its uniform
+// palette of four vectors each: with the view-projection matrix that is 124
+// of the 128 vertex uniform vectors every GLES 2 device has.
+constexpr int kMaxInstances = 30;
+constexpr int kInstanceVectors = 4;
+
 struct MeshProgram {
   GLuint id = 0;
-  GLint viewProj = -1, model = -1, normalMat = -1, color = -1, toLight = -1, lightColor = -1, ambient = -1,
-        camPos = -1, style = -1;
+  GLint viewProj = -1, inst = -1, toLight = -1, lightColor = -1, ambient = -1, camPos = -1, style = -1;
 };
 struct SpriteProgram {
   GLuint id = 0;
-  GLint viewProj = -1;
+  GLint viewProj = -1, inst = -1;
 };
 struct UiProgram {
   GLuint id = 0;

@@ -7,7 +7,8 @@ EM_JS(int, gavel_can_vibrate, (), {
 });
 
 // Skips the call before the first touch: the browser would refuse it anyway
-// and print a console warning each time.
+// and print a console warning each time. Browsers without userActivation
+// decide for themselves.
 EM_JS(void, gavel_vibrate, (const int* ms, int count), {
   var ua = window.navigator.userActivation;
   if (ua && !ua.hasBeenActive) return;
@@ -36,7 +37,7 @@ VibrationPattern PatternFor(HapticPattern p) {
 WebHaptics::WebHaptics() : available_(gavel_can_vibrate() != 0) {}
 
 void WebHaptics::Play(HapticPattern pattern) {
-  if (!available_ || !inputFrame_) return;
+  if (!available_) return;
   const VibrationPattern v = PatternFor(pattern);
   if (v.count > 0) gavel_vibrate(v.ms, v.count);
 }

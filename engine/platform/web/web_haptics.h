@@ -1,9 +1,9 @@
 // Haptics of the web front end: navigator.vibrate with a short pattern per
-// HapticPattern. Browsers accept vibrate only after the player has touched
-// the page, and phones without a vibrator (and iOS Safari) lack it; then Play
-// does nothing. Vibrations are only sent from frames driven by input, so a
-// buzz always answers something the player did; the front end marks those
-// frames with SetInputFrame around App::Frame.
+// HapticPattern. Browsers accept vibrate at any time once the player has
+// touched the page (sticky user activation), so every pattern plays from
+// then on, also those of frames without input (the gavel strike comes well
+// after the swipe). Before the first touch, and on phones without a vibrator
+// (and iOS Safari), Play does nothing.
 #pragma once
 #include "engine/services.h"
 
@@ -20,12 +20,10 @@ class WebHaptics : public Haptics {
  public:
   WebHaptics();
   void Play(HapticPattern pattern) override;
-  void SetInputFrame(bool on) { inputFrame_ = on; }
   bool available() const { return available_; }
 
  private:
   bool available_ = false;
-  bool inputFrame_ = false;
 };
 
 }  // namespace eng::web

@@ -110,12 +110,6 @@ void WebInput::Install(App* app, const char* canvas) {
   Check(emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKeyDown), "keydown");
 }
 
-bool WebInput::TakeInputFlag() {
-  const bool had = input_;
-  input_ = false;
-  return had;
-}
-
 void WebInput::Press(Vec2 css) {
   pressed_ = area_.ContainsCss(css);
   if (pressed_) Queue(InputEvent::PointerDown, css);
@@ -132,14 +126,12 @@ void WebInput::Release(Vec2 css) {
 }
 
 void WebInput::Key(InputEvent::Kind kind) {
-  input_ = true;
   app_->Queue(InputEvent{kind, Vec2{0.f}});
   if (logging_) LogL("Input: ", KindName(kind));
 }
 
 void WebInput::Queue(InputEvent::Kind kind, Vec2 css) {
   const Vec2 pos = area_.ToLogical(css);
-  input_ = true;
   app_->Queue(InputEvent{kind, pos});
   if (logging_) LogL("Input: ", KindName(kind), " ", ToString(pos));
 }

@@ -24,9 +24,6 @@ class WebInput {
   void Install(App* app, const char* canvasSelector);
   void SetArea(const GameArea& area) { area_ = area; }
   const GameArea& area() const { return area_; }
-  // True if any input was queued since the last call: the frame about to
-  // run is driven by the player.
-  bool TakeInputFlag();
   // Logs every pointer event in logical pixels (the browser tests' hook).
   void SetLogging(bool on) { logging_ = on; }
 
@@ -47,7 +44,6 @@ class WebInput {
   App* app_ = nullptr;
   GameArea area_;
   bool pressed_ = false;
-  bool input_ = false;
   bool logging_ = false;
 };
 

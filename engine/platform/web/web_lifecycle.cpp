@@ -93,7 +93,14 @@ void WebLifecycle::Hide() {
 }
 
 void WebLifecycle::Show(bool fromCache) {
-  if (fromCache) quitSent_ = false;
+  if (!fromCache || !quitSent_) return;
+  quitSent_ = false;
+  // Back from the back/forward cache: the game runs again. A page that is
+  // visible by now may get no visibilitychange to say so.
+  EmscriptenVisibilityChangeEvent v{};
+  if (emscripten_get_visibility_status(&v) != EMSCRIPTEN_RESULT_SUCCESS || v.hidden) return;
+  hidden_ = false;
+  Deliver(Note::Resumed);
 }
 
 }  // namespace eng::web

@@ -2,7 +2,9 @@
 //   document hidden -> Paused, visible again -> Resumed
 //   window blur -> FocusLost, focus -> FocusGained
 //   pagehide or beforeunload -> Quit (once, until the page is shown again
-//   from the back/forward cache)
+//   from the back/forward cache; shown visible, that is Resumed)
+// The browser sends "visible" before "focus", so the game gets Resumed
+// before FocusGained; the game's play time does not depend on the order.
 // A hidden page gets no animation frames and may be discarded without
 // warning, so after Paused and Quit the front end's `flush` runs one frame at
 // once: whatever the game saves on those notes is written while the page

@@ -7,6 +7,11 @@ EM_JS(int, gavel_storage_writable, (), {
   return st && st["writable"] ? 1 : 0;
 });
 
+EM_JS(int, gavel_storage_elsewhere, (), {
+  var st = Module["gavelStorage"];
+  return st && st["elsewhere"] ? 1 : 0;
+});
+
 EM_JS(void, gavel_storage_field, (const char* name, char* out, int size), {
   var st = Module["gavelStorage"];
   stringToUTF8(st ? String(st[UTF8ToString(name)]) : "missing", out, size);
@@ -60,6 +65,7 @@ std::string Field(const char* name) {
 }  // namespace
 
 bool StorageWritable() { return gavel_storage_writable() != 0; }
+bool StorageHeldElsewhere() { return gavel_storage_elsewhere() != 0; }
 void CommitStorage() { gavel_storage_commit(); }
 std::string StorageState() { return Field("state"); }
 std::string StorageProblem() { return Field("reason"); }

@@ -11,7 +11,9 @@
 // If the stored data could not be loaded (no IndexedDB, an error, a
 // timeout), Writable is false for the whole session: the game runs from
 // memory and Commit does nothing, so a stored save we could not read is
-// never overwritten. Safe to call from any callback.
+// never overwritten. The same when another tab of the site holds the save
+// (StorageHeldElsewhere): this one reads it but never writes. Safe to call
+// from any callback.
 #pragma once
 #include <string>
 
@@ -22,6 +24,7 @@ namespace eng::web {
 constexpr const char* kStorageDir = "/persist";
 
 bool StorageWritable();
+bool StorageHeldElsewhere();
 void CommitStorage();
 // "loaded", "missing", "failed" or "timeout", and why (empty when loaded).
 std::string StorageState();

@@ -355,8 +355,8 @@ int main(int argc, char** argv) {
     Frame f = Render(off, renderer, app, w, h, kPixelRatio, kSupersample, 6, false);  // particles 0.2 s in
     demoCalls = renderer.drawCalls();
     const auto& st = renderer.stats();
-    std::printf("demo frame: %d draw calls (%d mesh parts in %d groups, %d UI quads, %d sprites)\n", st.drawCalls,
-                st.meshParts, st.meshGroups, st.uiQuads, st.sprites);
+    std::printf("demo frame: %d draw calls (%d mesh parts, %d triangles, %d UI quads, %d sprites)\n", st.drawCalls,
+                st.meshParts, st.triangles, st.uiQuads, st.sprites);
     if (!render::WritePng(out, w, h, f.px)) return 2;
     std::printf("wrote %s (%dx%d)\n", out.c_str(), w, h);
 
@@ -406,11 +406,11 @@ int main(int argc, char** argv) {
     app.Frame(0.0);
     Frame f = Render(off, renderer, app, 780, 1688, kPixelRatio, 1, 40, true);
     const auto& st = renderer.stats();
-    std::printf("busy frame: %d draw calls (%d mesh parts in %d groups, %d rebuilt, %d UI quads, %d sprites)\n",
-                st.drawCalls, st.meshParts, st.meshGroups, st.groupsRebuilt, st.uiQuads, st.sprites);
+    std::printf("busy frame: %d draw calls (%d mesh parts, %d triangles, %zu bytes uploaded, %d UI quads, %d sprites)\n",
+                st.drawCalls, st.meshParts, st.triangles, st.uploadBytes, st.uiQuads, st.sprites);
     Expect(st.drawCalls < kBusyDrawCallBudget,
            "busy frame stays under " + std::to_string(kBusyDrawCallBudget) + " draw calls");
-    Expect(st.groupsRebuilt < st.meshGroups, "resting groups are not rebuilt every frame");
+    Expect(st.uploadBytes == 0, "moving parts are placed by the GPU: nothing is uploaded after the first frames");
     render::WritePng(out.substr(0, out.size() - 4) + "_busy.png", f.w, f.h, f.px);
   }
   Expect(glErrors == 0, "no GL errors");

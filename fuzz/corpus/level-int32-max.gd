@@ -1,0 +1,1 @@
+ƒ¤type¨SaveData§version¦fields¬currentLevelÎÿÿÿ
