@@ -157,10 +157,57 @@ MeshPtr MakeBox(Vec3 size) {
 // A cube-sphere: each face is a grid whose samples run over the two quarter
 // arcs of its edges and the flat span between them. Normals come from the arc,
 // so the faces stay flat and the edges and corners round off smoothly.
+// With no segments the rounding is one bevel per edge and a triangle per
+// corner whose normals blend from face to face: 44 triangles that shade
+// like the rounded box, for parts too small on screen to show its arcs.
+MeshPtr MakeBevelledBox(Vec3 h, float r) {
+  const Vec3 inner = h - Vec3{r};
+  Builder b;
+  // Corner (su, sw) of face (axis, side), at the edge of its flat span.
+  auto at = [](int axis, float side, float su, float sw) {
+    return static_cast<uint16_t>(((axis * 2 + (side > 0.f)) * 2 + (su > 0.f)) * 2 + (sw > 0.f));
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3, w = (axis + 2) % 3;
+    for (float side : {-1.f, 1.f})
+      for (float su : {-1.f, 1.f})
+        for (float sw : {-1.f, 1.f}) {
+          Vec3 p{0.f}, n{0.f};
+          p[axis] = side * h[axis];
+          p[u] = su * inner[u];
+          p[w] = sw * inner[w];
+          n[axis] = side;
+          b.Add(p, n);
+        }
+  }
+  // The corner of face `axis` nearest the signs s (one per world axis).
+  auto corner = [&](int axis, Vec3 s) { return at(axis, s[axis], s[(axis + 1) % 3], s[(axis + 2) % 3]); };
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {-1.f, 1.f})
+      b.Quad(at(axis, side, -1, -1), at(axis, side, 1, -1), at(axis, side, 1, 1), at(axis, side, -1, 1));
+  for (int a = 0; a < 3; ++a) {
+    const int c = (a + 2) % 3, e = (a + 1) % 3;  // the edge between faces a and e runs along c
+    for (float sa : {-1.f, 1.f})
+      for (float se : {-1.f, 1.f}) {
+        Vec3 lo{0.f}, hi{0.f};
+        lo[a] = hi[a] = sa;
+        lo[e] = hi[e] = se;
+        lo[c] = -1.f;
+        hi[c] = 1.f;
+        b.Quad(corner(a, lo), corner(a, hi), corner(e, hi), corner(e, lo));
+      }
+  }
+  for (float sx : {-1.f, 1.f})
+    for (float sy : {-1.f, 1.f})
+      for (float sz : {-1.f, 1.f}) b.Tri(corner(0, {sx, sy, sz}), corner(1, {sx, sy, sz}), corner(2, {sx, sy, sz}));
+  return b.Finish();
+}
+
 MeshPtr MakeRoundedBox(Vec3 size, float radius, int segments) {
   Vec3 h = size * 0.5f;
   float r = std::min(radius, std::min(h.x, std::min(h.y, h.z)));
   if (r <= 0.f) return MakeBox(size);
+  if (segments <= 0) return MakeBevelledBox(h, r);
   Vec3 inner = h - Vec3{r};
   // Per half-arc steps: a face owns the 45 degrees of each edge arc next to it.
   int steps = std::max(1, (segments + 1) / 2);

@@ -36,6 +36,7 @@ using MeshPtr = std::shared_ptr<const Mesh>;
 
 // All shapes are centred on the origin unless noted; sizes are full extents.
 MeshPtr MakeBox(Vec3 size);
+// segments 0: one bevel per edge (44 triangles), for parts small on screen.
 MeshPtr MakeRoundedBox(Vec3 size, float radius, int segments = 3);
 MeshPtr MakeSphere(float radius, int rings = 8, int sectors = 12);
 MeshPtr MakeCylinder(float radius, float height, int sectors = 12);

@@ -77,8 +77,8 @@ class Tween {
 
   // The builder: configure it in the statement that made it. The setters work
   // only on that temporary (`auto b = Tween::...; b.SetDelay(1)` does not
-  // compile); a builder kept anyway stops touching the pool once its tween
-  // is released, so it can never edit the tween that takes the slot next.
+  // compile); a builder kept anyway no longer matches its slot once its
+  // tween is released, so it leaves alone the tween that takes the slot next.
   class Builder {
    public:
     // instant: a 0 s tween, finished when the builder goes unless given a delay.
@@ -101,6 +101,7 @@ class Tween {
   };
 
   // Sizes the pool of the current engine context (drops running tweens).
+  // Refused, with a log line, from inside a tween callback.
   static void Init(int capacity);
   static Builder MoveLocal(Object* obj, Vec3 to, float seconds);
   static Builder MoveLocalX(Object* obj, float to, float seconds);
@@ -121,7 +122,7 @@ class Tween {
   // Stops every tween of the object where it stands.
   static void Cancel(Object* obj);
   static int ActiveCount();
-  static int RefusedCount();  // tweens refused because the pool was full
+  static int RefusedCount();  // tweens dropped because the pool was full (not 0 s ones set at once)
 
  private:
   static Builder Make(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds);

@@ -34,7 +34,7 @@ class Core : public eng::Component {
   bool debugActive = false;
   int32_t DebugStartLevel = 1;
   int32_t maxLevels = 6;
-  bool firstTutorial = true;  // cleared at the first hearing of the run
+  bool firstTutorial = true;  // cleared when the tutorial first shows in the run
 
   // Run-time state.
   SaveData saveData;

@@ -38,7 +38,7 @@ std::string Key(const char* what, std::initializer_list<float> v) {
 }
 
 eng::MeshPtr RBox(Kit& kit, Vec3 s, float r) {
-  return kit.Lod(Key("rbox", {s.x, s.y, s.z, r}), [&](const Detail& d) { return eng::MakeRoundedBox(s, r, d(3, 1)); });
+  return kit.Lod(Key("rbox", {s.x, s.y, s.z, r}), [&](const Detail& d) { return eng::MakeRoundedBox(s, r, d.Rounding(3)); });
 }
 
 eng::Object* Joint(eng::Object* parent, const char* name, Vec3 pos) {
@@ -88,8 +88,7 @@ void BuildLeg(Kit& kit, eng::Object* hips, bool right, const Outfit& o) {
 
   SetMesh(foot, kit.Lod("shoe", [](const Detail& d) {
     MeshBuilder b;
-    b.Add(d.scale < kCoarse.scale ? eng::MakeBox({0.094f, 0.06f, 0.16f}) : eng::MakeRoundedBox({0.094f, 0.06f, 0.16f}, 0.03f, d(3, 1)),
-          {0.f, -0.01f, 0.028f});
+    b.Add(eng::MakeRoundedBox({0.094f, 0.06f, 0.16f}, 0.03f, d.Rounding(3)), {0.f, -0.01f, 0.028f});
     b.Add(eng::MakeSphere(0.049f, d(6), d(10)), {0.f, -0.004f, 0.085f}, {}, {1.f, 0.75f, 0.9f});
     return b.Build();
   }), kit.Mat(o.shoesColor));
@@ -157,7 +156,7 @@ eng::MeshPtr JacketMesh(Kit& kit, const Dims& d, bool open) {
   return kit.Lod(Key("jacket", {d.torsoW, open ? 1.f : 0.f}), [&](const Detail& detail) {
     MeshBuilder b;
     const float w = d.torsoW + 0.03f, top = 0.272f, bottom = -0.035f;
-    b.Add(eng::MakeRoundedBox({w, top - bottom, 0.12f}, 0.04f, detail(3, 1)), {0.f, (top + bottom) * 0.5f, -0.028f});
+    b.Add(eng::MakeRoundedBox({w, top - bottom, 0.12f}, 0.04f, detail.Rounding(3)), {0.f, (top + bottom) * 0.5f, -0.028f});
     const float gTop = open ? 0.072f : 0.05f, gBottom = open ? 0.06f : 0.004f;
     std::vector<Vec2> panel = {{gBottom, bottom}, {w * 0.5f, bottom}, {w * 0.5f, top - 0.03f},
                                {w * 0.5f - 0.03f, top}, {gTop, top}};
@@ -340,7 +339,7 @@ Body BuildBody(Kit& kit, eng::Scene& scene, const Outfit& o, const std::string& 
   eng::Object* torso = Joint(hips, "torso", kTorsoRest);
   SetMesh(torso, kit.Lod(Key("torso", {d.torsoW, d.torsoD}), [&](const Detail& detail) {
     MeshBuilder b;
-    b.Add(eng::MakeRoundedBox({d.torsoW, d.torsoH, d.torsoD}, 0.06f, detail(3, 1)), {0.f, d.torsoH * 0.5f, 0.f});
+    b.Add(eng::MakeRoundedBox({d.torsoW, d.torsoH, d.torsoD}, 0.06f, detail.Rounding(3)), {0.f, d.torsoH * 0.5f, 0.f});
     return b.Build();
   }), kit.Mat(o.topColor));
   AddMesh(torso, "neck", kit.Lod(Key("neck", {d.torsoD}), [&](const Detail& detail) {

@@ -102,6 +102,8 @@ int Detail::operator()(int fine, int least) const {
   return std::max(least, static_cast<int>(std::lround(fine * scale)));
 }
 
+int Detail::Rounding(int fine) const { return scale < kCoarse.scale ? 0 : (*this)(fine, 1); }
+
 eng::MeshPtr Kit::Lod(const std::string& key, const std::function<eng::MeshPtr(const Detail&)>& make) {
   return Mesh(key, [&] {
     eng::MeshPtr coarse = eng::WithCoarse(make(kCoarse), make(kFar), kFarBelowPx);

@@ -30,12 +30,14 @@ eng::Color Rgb(uint32_t hex);
 struct Detail {
   float scale = 1.f;
   int operator()(int fine, int least = 3) const;
+  // Segments of a rounded box cut in `fine` at full detail; 0 (bevels) far off.
+  int Rounding(int fine) const;
 };
 // A mesh is drawn coarser when its bounding sphere's radius on screen (in
 // logical pixels) is below these; the cuts keep a silhouette within about a
 // pixel and a half of the round shape.
-constexpr float kCoarseBelowPx = 40.f, kFarBelowPx = 20.f;
-inline constexpr Detail kFine{0.8f}, kCoarse{0.6f}, kFar{0.42f};
+constexpr float kCoarseBelowPx = 56.f, kFarBelowPx = 34.f;
+inline constexpr Detail kFine{0.8f}, kCoarse{0.55f}, kFar{0.38f};
 
 class Kit {
  public:

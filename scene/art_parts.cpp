@@ -375,9 +375,9 @@ const std::vector<Style>& WomenStyles() {
       {"long", [](const Detail& d) {
          MeshBuilder b;
          b.Add(*HairCap(d, {0.5f, -0.35f, -0.7f}, 0.022f), Trs(kHeadCenter));
-         b.Add(eng::MakeRoundedBox({0.31f, 0.3f, 0.1f}, 0.045f, d(3, 1)), C(0.f, -0.1f, -0.085f), {8.f, 0.f, 0.f});
+         b.Add(eng::MakeRoundedBox({0.31f, 0.3f, 0.1f}, 0.045f, d.Rounding(3)), C(0.f, -0.1f, -0.085f), {8.f, 0.f, 0.f});
          for (float s : {-1.f, 1.f})
-           b.Add(eng::MakeRoundedBox({0.05f, 0.22f, 0.1f}, 0.022f, d(2, 1)), C(s * 0.145f, -0.09f, 0.015f), {0.f, 0.f, s * -4.f});
+           b.Add(eng::MakeRoundedBox({0.05f, 0.22f, 0.1f}, 0.022f, d.Rounding(2)), C(s * 0.145f, -0.09f, 0.015f), {0.f, 0.f, s * -4.f});
          return b.Build();
        }},
       {"ponytail", [](const Detail& d) {

@@ -52,7 +52,7 @@ constexpr uint32_t kPaper = kFrame, kClockFace = kFrame, kInk = 0x2B2B31;
 // Static geometry gathered into one mesh per cell of the floor plan (the
 // colours ride on the vertices), so the renderer can skip the cells outside
 // the camera's view: strips of kCellX along the room, and the aisle's band
-// between the side bands. Spans are cut at the cell edges.
+// between the side bands. A part belongs to the cell of its centre.
 constexpr float kCellX = 2.5f, kBandZ = 2.2f;
 class Geometry {
  public:
@@ -61,22 +61,12 @@ class Geometry {
     parts_[{Cell(pos), glass}].Tint(color).Add(mesh, pos, euler, scale);
   }
   void Box(uint32_t color, Vec3 size, Vec3 pos, Vec3 euler = Vec3(0.f)) { Add(color, eng::MakeBox(size), pos, euler); }
+  // Rounded edges as bevels: seen from the bench they are a few pixels wide.
   void RBox(uint32_t color, Vec3 size, Vec3 pos, float r = 0.04f, Vec3 euler = Vec3(0.f)) {
-    Add(color, eng::MakeRoundedBox(size, r, 2), pos, euler);
+    Add(color, eng::MakeRoundedBox(size, r, 0), pos, euler);
   }
   // A box from corner a to corner b.
-  void Span(uint32_t color, Vec3 a, Vec3 b) {
-    const Vec3 lo = glm::min(a, b), hi = glm::max(a, b);
-    const float bands[] = {-1e9f, -kBandZ, kBandZ, 1e9f};
-    for (float x0 = lo.x; x0 < hi.x - 1e-4f;) {
-      const float x1 = std::min(hi.x, kBackX + kCellX * (std::floor((x0 - kBackX) / kCellX + 1e-4f) + 1.f));
-      for (int k = 0; k < 3; ++k) {
-        const float z0 = std::max(lo.z, bands[k]), z1 = std::min(hi.z, bands[k + 1]);
-        if (z1 - z0 > 1e-4f) Box(color, {x1 - x0, hi.y - lo.y, z1 - z0}, {(x0 + x1) * 0.5f, (lo.y + hi.y) * 0.5f, (z0 + z1) * 0.5f});
-      }
-      x0 = x1;
-    }
-  }
+  void Span(uint32_t color, Vec3 a, Vec3 b) { Box(color, glm::abs(b - a), (a + b) * 0.5f); }
   void Emit(Kit& kit, eng::Object* root) {
     for (auto& [key, b] : parts_) {
       char name[32];
@@ -141,14 +131,14 @@ void Window(Geometry& g, Vec3 centre, Vec3 normal, float w = 1.2f, float h = 2.2
     archFrame.push_back({std::cos(a) * (w * 0.5f + 0.09f), std::sin(a) * (w * 0.5f + 0.09f)});
   }
   archFrame.push_back({-w * 0.5f - 0.09f, -0.01f});
-  g.Add(kFrame, eng::MakeRoundedBox({w + 0.18f, h + 0.14f, 0.08f}, 0.03f, 2), at(0.f, 0.f, 0.02f), {0.f, yaw, 0.f});
+  g.Add(kFrame, eng::MakeRoundedBox({w + 0.18f, h + 0.14f, 0.08f}, 0.03f, 0), at(0.f, 0.f, 0.02f), {0.f, yaw, 0.f});
   g.Add(kFrame, MakeExtrusion(archFrame, 0.08f), at(0.f, h * 0.5f, 0.02f), {0.f, yaw, 0.f});
   g.Add(kGlass, eng::MakeBox({w, h, 0.02f}), at(0.f, 0.f, 0.07f), {0.f, yaw, 0.f});
   g.Add(kGlass, MakeExtrusion(arch, 0.02f), at(0.f, h * 0.5f, 0.07f), {0.f, yaw, 0.f});
   // Mullions and a sill.
   g.Add(kFrame, eng::MakeBox({0.07f, h + w * 0.5f, 0.04f}), at(0.f, w * 0.25f, 0.09f), {0.f, yaw, 0.f});
   for (float y : {-h * 0.17f, h * 0.2f}) g.Add(kFrame, eng::MakeBox({w, 0.06f, 0.04f}), at(0.f, y, 0.09f), {0.f, yaw, 0.f});
-  g.Add(kTrim, eng::MakeRoundedBox({w + 0.4f, 0.1f, 0.22f}, 0.03f, 2), at(0.f, -h * 0.5f - 0.1f, 0.1f), {0.f, yaw, 0.f});
+  g.Add(kTrim, eng::MakeRoundedBox({w + 0.4f, 0.1f, 0.22f}, 0.03f, 0), at(0.f, -h * 0.5f - 0.1f, 0.1f), {0.f, yaw, 0.f});
 }
 
 // The court's emblem: scales of justice on a blue disc in a gold ring, facing +X.
@@ -190,7 +180,7 @@ void Pews(Geometry& g) {
       g.RBox(kPew, {0.05f, 0.3f, len - 0.1f}, {x - 0.12f, Floor(0.22f), zc}, 0.02f);
       for (float e : {kPewInner, kPewOuter}) {
         g.RBox(kPewEnd, {0.62f, 0.98f, 0.09f}, {x - 0.36f, Floor(0.49f), s * e}, 0.04f);
-        g.Add(kPewEnd, eng::MakeCylinder(0.1f, 0.09f, 12), {x - 0.56f, Floor(0.98f), s * e}, {90.f, 0.f, 0.f});
+        g.Add(kPewEnd, eng::MakeCylinder(0.1f, 0.09f, 8), {x - 0.56f, Floor(0.98f), s * e}, {90.f, 0.f, 0.f});
       }
     }
 }
@@ -201,7 +191,7 @@ void Bar(Geometry& g) {
     g.Span(kBench, {kBarX - 0.07f, Floor(0.9f), std::min(a, b)}, {kBarX + 0.07f, Floor(1.0f), std::max(a, b)});
     g.Span(kBench, {kBarX - 0.06f, Floor(0.f), std::min(a, b)}, {kBarX + 0.06f, Floor(0.12f), std::max(a, b)});
     for (float z = kBarGap + 0.3f; z < kSideZ - 0.1f; z += 0.3f)
-      g.Add(kBenchTop, eng::MakeCylinder(0.035f, 0.8f, 8), {kBarX, Floor(0.52f), s * z});
+      g.Add(kBenchTop, eng::MakeCylinder(0.035f, 0.8f, 6), {kBarX, Floor(0.52f), s * z});
     g.RBox(kBench, {0.18f, 1.1f, 0.18f}, {kBarX, Floor(0.55f), a}, 0.03f);
     g.Add(kGold, eng::MakeSphere(0.1f, 6, 10), {kBarX, Floor(1.16f), a});
   }
@@ -241,7 +231,7 @@ void Plant(Geometry& g, Vec3 at) {
   const Vec3 leaves[] = {{0.f, 0.75f, 0.f}, {0.16f, 0.62f, 0.08f}, {-0.15f, 0.65f, -0.06f}, {0.04f, 0.6f, -0.18f},
                          {-0.05f, 0.95f, 0.08f}, {0.1f, 0.85f, -0.1f}};
   int i = 0;
-  for (Vec3 l : leaves) g.Add(i++ % 2 ? kPlantDark : kPlantGreen, eng::MakeSphere(0.19f, 6, 10), at + l, {}, {1.f, 1.15f, 1.f});
+  for (Vec3 l : leaves) g.Add(i++ % 2 ? kPlantDark : kPlantGreen, eng::MakeSphere(0.19f, 5, 8), at + l, {}, {1.f, 1.15f, 1.f});
 }
 
 }  // namespace
@@ -333,7 +323,7 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
   Geometry& floor = room;
   int i = 0;
   for (float z = -kSideZ; z < kSideZ - 0.01f; z += 0.5f, ++i)
-    floor.Span(i % 2 ? kPlankA : kPlankB, {kBackX, kFloorY - 0.1f, z + 0.005f}, {kFrontX, kFloorY, z + 0.495f});
+    floor.Box(i % 2 ? kPlankA : kPlankB, {kFrontX - kBackX, 0.1f, 0.49f}, {(kFrontX + kBackX) * 0.5f, kFloorY - 0.05f, z + 0.25f});
   // Carpet up the aisle and across the back, gold-edged; the suspect's spot.
   floor.Span(kCarpet, {-8.f, kFloorY, -0.8f}, {0.2f, Floor(0.012f), 0.8f});
   for (float s : {-1.f, 1.f}) floor.Span(kGoldTrim, {-8.f, kFloorY, s * 0.8f - 0.05f}, {0.2f, Floor(0.016f), s * 0.8f + 0.05f});

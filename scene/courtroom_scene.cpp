@@ -549,7 +549,6 @@ void BuildEvidencePanel(Object* bottom, MainUI* ui) {
   constexpr float kPanelUnitPx = 480.f;
   Object* frame = Node(bottom, "EvidenceFrame", Vec3(0.f, 2311.3f, 0.f), kPanelUnitPx);
   Object* panel = Node(frame, "Evidence", Vec3(0.f, -5.27f, 0.f));
-  panel->AddComponent<eng::InputBlocker>()->blocking = false;  // modal while open (MainUI)
   Object* content = PixelContent(panel, kPanelUnitPx);
   // A case folder: its tab, the folder, and a sheet of paper in it.
   Framed(AddImageNode(content, "FolderTab", Vec2(-92.f, 170.f), Vec2(140.f, 50.f), Hex("E0A458"),

@@ -24,6 +24,7 @@ std::vector<Shape> Shapes() {
       {"rounded box", MakeRoundedBox({2.f, 1.f, 0.6f}, 0.2f), {-1.f, -0.5f, -0.3f}, {1.f, 0.5f, 0.3f}},
       {"rounded box, radius past half", MakeRoundedBox({1.f, 1.f, 1.f}, 5.f, 4), {-0.5f, -0.5f, -0.5f},
        {0.5f, 0.5f, 0.5f}},
+      {"bevelled box", MakeRoundedBox({2.f, 1.f, 0.6f}, 0.2f, 0), {-1.f, -0.5f, -0.3f}, {1.f, 0.5f, 0.3f}},
       {"sphere", MakeSphere(0.5f), {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
       {"cylinder", MakeCylinder(0.3f, 2.f), {-0.3f, -1.f, -0.3f}, {0.3f, 1.f, 0.3f}},
       {"capsule", MakeCapsule(0.25f, 1.5f, 3, 10), {-0.25f, -0.75f, -0.25f}, {0.25f, 0.75f, 0.25f}, 0.02f},

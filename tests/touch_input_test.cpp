@@ -105,10 +105,9 @@ TEST(TouchInput, AButtonClicksOnceOnReleaseOverItself) {
   EXPECT_TRUE(rec2.calls.empty());
 }
 
-// The tutorial and the open evidence panel are modal: while either is up, no
-// swipe anywhere on the screen and no arrow key gives a verdict; once it is
-// dismissed, the next swipe does.
-TEST(TouchInput, NothingBeneathABlockingPanelActs) {
+// The tutorial is modal: while it is up, no swipe anywhere on the screen and
+// no arrow key gives a verdict; once it is dismissed, the next swipe does.
+TEST(TouchInput, NothingBeneathTheTutorialActs) {
   using K = eng::InputEvent::Kind;
   const struct {
     const char* what;
@@ -121,37 +120,45 @@ TEST(TouchInput, NothingBeneathABlockingPanelActs) {
       {"left arrow", {0, 0}, {0, 0}, K::KeyLeft},
       {"right arrow", {0, 0}, {0, 0}, K::KeyRight},
   };
-  const struct {
-    const char* panel;
-    const char* dismiss;
-  } panels[] = {{"tutorial", "okTutorial"}, {"evidence", "exitEvidence"}};
-  for (const auto& p : panels) {
-    for (const auto& in : inputs) {
-      SCOPED_TRACE(std::string(p.panel) + ", " + in.what);
-      GameDriver g;
-      g.PlayToFirstHearing();
-      g.Step(0.55);
-      ASSERT_TRUE(g.core()->tutorialPopup->activeSelf());
-      if (std::string(p.panel) == "evidence") {
-        ASSERT_TRUE(g.Click("okTutorial"));
-        g.Step(0.5);
-        ASSERT_TRUE(g.Click("evidence"));
-        g.Step(0.1);
-      }
-      Recorder rec(g);
-      if (in.from == in.to)
-        Queue(g, in.key);
-      else
-        g.Drag(in.from, in.to);
-      g.Step(0.1);
-      EXPECT_EQ(rec.calls, std::vector<std::string>{});
-      EXPECT_TRUE(g.world()->hearingOpen);
-      ASSERT_TRUE(g.Click(p.dismiss));
-      g.Drag({195, 600}, {35, 600});  // on the suspect, above the leaving panel
-      EXPECT_EQ(rec.calls.back(), "PassDragDirection left");
-      EXPECT_FALSE(g.world()->hearingOpen);
-    }
+  for (const auto& in : inputs) {
+    SCOPED_TRACE(in.what);
+    GameDriver g;
+    g.PlayToFirstHearing();
+    g.Step(0.55);
+    ASSERT_TRUE(g.core()->tutorialPopup->activeSelf());
+    Recorder rec(g);
+    if (in.from == in.to)
+      Queue(g, in.key);
+    else
+      g.Drag(in.from, in.to);
+    g.Step(0.1);
+    EXPECT_EQ(rec.calls, std::vector<std::string>{});
+    EXPECT_TRUE(g.world()->hearingOpen);
+    ASSERT_TRUE(g.Click("okTutorial"));
+    g.Drag({195, 600}, {35, 600});  // on the suspect
+    EXPECT_EQ(rec.calls.back(), "PassDragDirection left");
+    EXPECT_FALSE(g.world()->hearingOpen);
   }
+}
+
+// The evidence panel, reopened during a hearing, takes the swipes that start
+// on it; a swipe above it still gives the verdict, which slides it away.
+TEST(TouchInput, TheOpenEvidencePanelTakesOnlyItsOwnSwipes) {
+  GameDriver g;
+  g.PlayToFirstHearing();
+  g.Step(0.55);
+  ASSERT_TRUE(g.Click("okTutorial"));
+  g.Step(0.5);
+  ASSERT_TRUE(g.Click("evidence"));
+  g.Step(0.6);
+  Recorder rec(g);
+  g.Drag({195, 230}, {35, 230});  // on the panel
+  g.Step(0.1);
+  EXPECT_EQ(rec.calls, std::vector<std::string>{});
+  EXPECT_TRUE(g.world()->hearingOpen);
+  g.Drag({195, 700}, {35, 700});  // above it
+  EXPECT_EQ(rec.calls.back(), "PassDragDirection left");
+  EXPECT_FALSE(g.world()->hearingOpen);
 }
 
 // The lesson comes up 0.5 s into the first hearing, maybe mid-swipe: a swipe

@@ -35,11 +35,6 @@ void SetScale(eng::Object* o, float s) { o->transform.localScale = eng::Vec3(s);
 void SetInteractable(eng::Object* button, bool on) {
   if (auto* c = button->GetComponentInChildren<eng::Clickable>(true)) c->interactable = on;
 }
-
-// The open evidence panel is modal; a closing one already lets input through.
-void SetModal(eng::Object* panel, bool on) {
-  if (auto* b = panel->GetComponent<eng::InputBlocker>()) b->blocking = on;
-}
 }  // namespace
 
 float MainUI::FillFor(int _amt) {
@@ -152,12 +147,10 @@ void MainUI::OpenEvidence() {
     if (evidenceTxt[i]) evidenceTxt[i]->text = i < count ? "- " + level.details[i] : std::string();
   }
   Tween::MoveLocalY(evidence, kEvidenceOpenY, 0.5f).SetEase(Ease::OutBack);
-  SetModal(evidence, true);
 }
 
 void MainUI::CloseEvidence() {
   Tween::MoveLocalY(evidence, kEvidenceClosedY, 0.5f).SetEase(Ease::OutBack);
-  SetModal(evidence, false);
   World* world = gv::core->world;
   if (world->firstEvidenceOpen) {
     world->firstEvidenceOpen = false;

@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 
+#include "characters/person.h"
 #include "courtroom/world.h"
 #include "engine/component.h"
 #include "engine/context.h"
@@ -55,13 +55,20 @@ bool Shown(const eng::Object* o) { return o && o->activeInHierarchy(); }
 
 bool Finite(const eng::Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-const eng::Object* FirstNonFinite(const eng::Object* o) {
-  const eng::Transform& t = o->transform;
-  if (!Finite(t.localPosition) || !Finite(t.localEulerAngles) || !Finite(t.localScale)) return o;
-  for (auto& c : o->children())
-    if (const eng::Object* bad = FirstNonFinite(c.get())) return bad;
-  return nullptr;
-}
+struct SceneWalk {
+  int objects = 0;
+  int suspects = 0;
+  const eng::Object* nonFinite = nullptr;
+
+  void Visit(const eng::Object* o) {
+    ++objects;
+    suspects += o->GetComponent<Person>() != nullptr;
+    const eng::Transform& t = o->transform;
+    if (!nonFinite && (!Finite(t.localPosition) || !Finite(t.localEulerAngles) || !Finite(t.localScale)))
+      nonFinite = o;
+    for (auto& c : o->children()) Visit(c.get());
+  }
+};
 
 std::string Path(const eng::Object* o) {
   std::string p = o->name;
@@ -156,6 +163,9 @@ struct Monkey::Seen {
   eng::Vec3 officerAt{0.f};
   std::string inputBreach;  // input that acted under a blocking panel
   bool inputThisFrame = false;
+  bool tutorialUp = false;
+  int tutorials = 0;     // times the tutorial came up in this run
+  int startObjects = 0;  // objects in the scene at the first walk
   bool haveDisk = false;
   SaveData disk;  // the record last read back from the file
   std::filesystem::file_time_type diskStamp;
@@ -356,7 +366,10 @@ bool Monkey::PlayAlong() {
   if (!core->isLoaded) return false;
   if (Shown(core->complete->object())) return TapButton("next");
   if (Shown(core->tutorialPopup)) return TapButton("okTutorial");
-  if (core->mainUI->evidence->transform.localPosition.y > kEvidenceClosedY + 0.1f && TapButton("exitEvidence"))
+  // The evidence is closed when it holds things up (before the line-up, or
+  // over a hearing), not in between, so a panel left open shows.
+  const bool evidenceUp = core->mainUI->evidence->transform.localPosition.y > kEvidenceClosedY + 0.1f;
+  if (evidenceUp && (core->world->firstEvidenceOpen || core->world->hearingOpen) && TapButton("exitEvidence"))
     return true;
   if (core->world->hearingOpen && Shown(core->touchLayer->object())) {
     const int glance = static_cast<int>(Uniform(0.f, 40.f));
@@ -419,11 +432,9 @@ void Monkey::Malformed() {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
   const float odd[] = {kNaN, kInf, -kInf, 1e30f, -1e30f, std::numeric_limits<float>::max(), -1e6f, 1e6f};
-  const bool tmpNoNaN = std::getenv("TMP_NO_NAN") != nullptr;
   auto oddPoint = [&] {
     eng::Vec2 p = RandomPoint();
     (Chance(0.5) ? p.x : p.y) = odd[static_cast<int>(Uniform(0.f, 7.999f))];
-    if (tmpNoNaN && !std::isfinite(p.x + p.y)) p = eng::Vec2(1e6f, 1e6f);
     return p;
   };
   auto act = [](eng::InputEvent::Kind k, eng::Vec2 p) {
@@ -613,6 +624,9 @@ std::string Monkey::Check(double gameDt) {
   // What is on screen agrees with the hearing.
   if (Shown(ui->guiltyTips) && !world->hearingOpen) return "the swipe hints are up with no hearing open";
   if (Shown(core->tutorialPopup) && !world->hearingOpen) return "the tutorial is up with no hearing open";
+  const bool tutorialUp = Shown(core->tutorialPopup);
+  if (tutorialUp && !s.tutorialUp && ++s.tutorials > 1) return "the tutorial came up a second time in one run";
+  s.tutorialUp = tutorialUp;
   if (world->hearingOpen && !s.hearingOpen && ui->evidence->transform.localPosition.y > kEvidenceClosedY + 0.05f)
     return "a hearing opened with the evidence panel open (y " + Fmt("%.3f", ui->evidence->transform.localPosition.y) + ")";
   s.hearingOpen = world->hearingOpen;
@@ -631,10 +645,17 @@ std::string Monkey::Check(double gameDt) {
   s.officerShown = copShown;
   s.officerAt = copAt;
   // The whole scene is a few thousand objects: walked after every frame that
-  // carried input, and every tenth frame besides.
-  if (s.inputThisFrame || frames_ % 10 == 0)
-    for (auto& r : g.t().scene().roots())
-      if (const eng::Object* bad = FirstNonFinite(r.get())) return "'" + Path(bad) + "' has a non-finite transform";
+  // carried input, and every tenth frame besides. A day brings five suspects
+  // with their parts; anything more is a leak.
+  if (s.inputThisFrame || frames_ % 10 == 0) {
+    SceneWalk walk;
+    for (auto& r : g.t().scene().roots()) walk.Visit(r.get());
+    if (walk.nonFinite) return "'" + Path(walk.nonFinite) + "' has a non-finite transform";
+    if (walk.suspects > kSuspectsPerDay) return std::to_string(walk.suspects) + " suspects in the courtroom";
+    if (s.startObjects == 0) s.startObjects = walk.objects;
+    if (walk.objects > 2 * s.startObjects)
+      return "the scene grew from " + std::to_string(s.startObjects) + " to " + std::to_string(walk.objects) + " objects";
+  }
 
   // The pool and the save.
   if (int refused = g.t().ctx().tweens.refused()) return std::to_string(refused) + " tweens refused";
