@@ -154,7 +154,7 @@ describe('a damaged save', () => {
 
     const since = game.mark();
     await game.goto('logUi=1');
-    const line = await game.waitForLog('is unreadable', { since });
+    const line = await game.waitForLog('is damaged', { since });
     assert.match(line, /moved aside as \/persist\/coresaverRawFinal3b\.gd\.bad/);
     await game.waitForButton('playGame', { since });
 
