@@ -6,13 +6,16 @@
 // BM_FrameUpdate is the game's update (App::Frame), BM_FrameRenderSubmit the
 // renderer's draw submission alone, BM_WholeFrame and BM_TitleFrame the whole
 // frame up to glFinish at 390x844 (what a software rasteriser really spends).
-// Frame benchmarks carry the renderer's counters of their last frame:
-// triangles, vertices, upload_bytes (vertex and index data sent that frame)
-// and draw_calls.
+// Frame benchmarks carry the renderer's counters at the busiest frame of
+// their stretch of play (the most of each over its frames): triangles,
+// vertices, upload_bytes (vertex and index data sent in a frame, after the
+// first one of a fresh game, which uploads the meshes; ui_upload_bytes is the
+// HUD's share of it) and draw_calls.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/render/offscreen.h"
@@ -26,7 +29,7 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 constexpr int kWidth = 390, kHeight = 844;
-constexpr int kBusyFrames = 120;  // two seconds of line-up and walk-in
+constexpr int kBusyFrames = 180;  // three seconds of line-up and walk-in
 const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 
 struct Busy {
@@ -65,12 +68,28 @@ struct Busy {
     game->app().Frame(kDt);
     if (++frame == kBusyFrames) Restart(title);
   }
-  void Counters(benchmark::State& state) const {
-    const eng::render::FrameStats& s = renderer.stats();
-    state.counters["triangles"] = s.triangles;
-    state.counters["vertices"] = s.vertices;
-    state.counters["upload_bytes"] = static_cast<double>(s.uploadBytes);
-    state.counters["draw_calls"] = s.drawCalls;
+  // Plays the whole stretch once, untimed, and reports the peaks.
+  void Counters(benchmark::State& state, const eng::render::Viewport& view) {
+    Restart(title);
+    eng::render::FrameStats peak;
+    for (int i = 0; i < kBusyFrames; ++i) {
+      gl.Bind();
+      renderer.Draw(game->ctx(), view);
+      const eng::render::FrameStats& s = renderer.stats();
+      peak.triangles = std::max(peak.triangles, s.triangles);
+      peak.vertices = std::max(peak.vertices, s.vertices);
+      peak.drawCalls = std::max(peak.drawCalls, s.drawCalls);
+      if (i > 0) peak.uploadBytes = std::max(peak.uploadBytes, s.uploadBytes);
+      if (i > 0) peak.uiUploadBytes = std::max(peak.uiUploadBytes, s.uiUploadBytes);
+      Next();
+    }
+    glFinish();
+    state.counters["triangles"] = peak.triangles;
+    state.counters["vertices"] = peak.vertices;
+    state.counters["upload_bytes"] = static_cast<double>(peak.uploadBytes);
+    state.counters["draw_calls"] = peak.drawCalls;
+    state.counters["ui_upload_bytes"] = static_cast<double>(peak.uiUploadBytes);
+    Restart(title);
   }
 };
 
@@ -100,10 +119,10 @@ void BM_FrameRenderSubmit(benchmark::State& state) {
     b.renderer.Draw(b.game->ctx(), b.vp);
     state.PauseTiming();
     glFinish();  // llvmpipe's rasterising is not the game's submission cost
-    b.Counters(state);
     b.Next();
     state.ResumeTiming();
   }
+  b.Counters(state, b.vp);
 }
 BENCHMARK(BM_FrameRenderSubmit)->Unit(benchmark::kMicrosecond);
 
@@ -118,10 +137,10 @@ void BM_FrameRenderSubmitTinyArea(benchmark::State& state) {
     b.renderer.Draw(b.game->ctx(), tiny);
     state.PauseTiming();
     glFinish();
-    b.Counters(state);
     b.Next();
     state.ResumeTiming();
   }
+  b.Counters(state, tiny);
 }
 BENCHMARK(BM_FrameRenderSubmitTinyArea)->Unit(benchmark::kMicrosecond);
 
@@ -132,10 +151,10 @@ void WholeFrame(benchmark::State& state, bool title) {
     b.renderer.Draw(b.game->ctx(), b.vp);
     glFinish();
     state.PauseTiming();
-    b.Counters(state);
     b.Next();
     state.ResumeTiming();
   }
+  b.Counters(state, b.vp);
 }
 void BM_WholeFrame(benchmark::State& state) { WholeFrame(state, false); }
 void BM_TitleFrame(benchmark::State& state) { WholeFrame(state, true); }

@@ -65,6 +65,7 @@ test('time away from the page is not play time; time back in it is', async () =>
   let since = game.mark();
   await game.setHidden(false);
   await game.waitForLog('Web: note FocusGained', { since });
+  await game.frames(3);  // the game takes its notes in its next frame
   await moveClock(game, kPlayMs);
   await game.pauseAndSave();
   const afterHidden = await storedSecondsPlayed(game);
@@ -80,6 +81,7 @@ test('time away from the page is not play time; time back in it is', async () =>
   since = game.mark();
   await game.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })));
   await game.waitForLog('Web: note Resumed', { since });
+  await game.frames(3);
   await moveClock(game, kPlayMs);
   await game.pauseAndSave();
   const afterCache = await storedSecondsPlayed(game);

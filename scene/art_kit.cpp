@@ -294,7 +294,7 @@ eng::MeshPtr MakeLathe(const std::vector<Vec2>& profile, int sectors, bool caps)
   return eng::MakeMesh(std::move(v), std::move(idx));
 }
 
-eng::MeshPtr MakeWarpedSphere(const std::function<float(Vec3)>& radius, int rings, int sectors) {
+eng::MeshPtr MakeWarpedSphere(const std::function<float(Vec3)>& radius, int rings, int sectors, float hiddenWithin) {
   std::vector<eng::Vertex> v;
   std::vector<uint16_t> idx;
   // Positions first, then normals from the neighbouring rows and columns.
@@ -326,7 +326,23 @@ eng::MeshPtr MakeWarpedSphere(const std::function<float(Vec3)>& radius, int ring
       Tri(v, idx, at(r, s), at(r + 1, s), at(r + 1, s + 1));
       Tri(v, idx, at(r, s), at(r + 1, s + 1), at(r, s + 1));
     }
-  return eng::MakeMesh(std::move(v), std::move(idx));
+  if (hiddenWithin <= 0.f) return eng::MakeMesh(std::move(v), std::move(idx));
+  // Drop the triangles tucked inside what the sphere wraps, and the vertices
+  // only they used.
+  std::vector<eng::Vertex> keptV;
+  std::vector<uint16_t> keptI, remap(v.size(), UINT16_MAX);
+  auto hidden = [&](uint16_t i) { return glm::length(v[i].pos) <= hiddenWithin; };
+  for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+    if (hidden(idx[t]) && hidden(idx[t + 1]) && hidden(idx[t + 2])) continue;
+    for (size_t k = t; k < t + 3; ++k) {
+      if (remap[idx[k]] == UINT16_MAX) {
+        remap[idx[k]] = static_cast<uint16_t>(keptV.size());
+        keptV.push_back(v[idx[k]]);
+      }
+      keptI.push_back(remap[idx[k]]);
+    }
+  }
+  return eng::MakeMesh(std::move(keptV), std::move(keptI));
 }
 
 eng::Object* AddMesh(eng::Object* parent, const std::string& name, eng::MeshPtr mesh,

@@ -102,8 +102,11 @@ eng::MeshPtr MakeExtrusion(const std::vector<Vec2>& outline, float depth);
 // bottom to top; ends with a radius above zero get flat caps when `caps`.
 eng::MeshPtr MakeLathe(const std::vector<Vec2>& profile, int sectors = 16, bool caps = true);
 // A sphere whose radius varies with direction: radius(d) for the unit
-// direction d. Used for hair caps that tuck inside the head at the face.
-eng::MeshPtr MakeWarpedSphere(const std::function<float(Vec3)>& radius, int rings, int sectors);
+// direction d. Used for hair caps that tuck inside the head at the face;
+// triangles whose corners all lie within hiddenWithin of the centre are left
+// out (they are inside the head).
+eng::MeshPtr MakeWarpedSphere(const std::function<float(Vec3)>& radius, int rings, int sectors,
+                              float hiddenWithin = 0.f);
 
 // Adds a child with a MeshRenderer (and the given local transform).
 eng::Object* AddMesh(eng::Object* parent, const std::string& name, eng::MeshPtr mesh,

@@ -101,6 +101,7 @@ struct FaceDraw {
     for (float s : {-1.f, 1.f}) Arc(ink, s * kEyeX, kEyeY + 0.012f, 0.021f, 0.016f, 200.f, 340.f, 0.006f);
   }
   void Lashes() {
+    if (detail.scale < kCoarse.scale) return;  // thinner than a pixel from afar
     for (float s : {-1.f, 1.f}) {
       float x = s * kEyeX;
       for (int i = 0; i < 3; ++i) {
@@ -311,7 +312,7 @@ eng::MeshPtr HairCap(const Detail& d, const Hairline& line, float thickness,
         float r = kHeadRadius * 0.9f + c * (kHeadRadius * 0.1f + thickness + (extra ? extra(d) : 0.f));
         return PinchAtBand(d, r);
       },
-      d(18), d(28));
+      d(18), d(28), kHeadRadius * 0.91f);
 }
 
 struct Style {

@@ -1,5 +1,6 @@
 #include "scene/art_room.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -49,16 +50,16 @@ constexpr uint32_t kRug = 0x2E6FC4, kEmblemBlue = kRug;
 constexpr uint32_t kLamp = 0xFFE7A3, kPlantGreen = 0x4CAF50, kPlantDark = 0x2E8B3E, kPot = 0xD9774A;
 constexpr uint32_t kPaper = kFrame, kClockFace = kFrame, kInk = 0x2B2B31;
 
-// Static geometry gathered into one mesh per cell of the floor plan (the
-// colours ride on the vertices), so the renderer can skip the cells outside
-// the camera's view: strips of kCellX along the room, and the aisle's band
-// between the side bands. A part belongs to the cell of its centre.
-constexpr float kCellX = 2.5f, kBandZ = 2.2f;
+// Static geometry gathered into one mesh per strip of the floor plan, kCellX
+// along the room (the colours ride on the vertices), so the renderer can skip
+// the strips behind the camera; a part belongs to the strip of its centre.
+// Glass and lamps, lit from behind and so drawn flat, are one mesh of their own.
+constexpr float kCellX = 3.5f;
 class Geometry {
  public:
   void Add(uint32_t color, const eng::MeshPtr& mesh, Vec3 pos, Vec3 euler = Vec3(0.f), Vec3 scale = Vec3(1.f)) {
     const bool glass = color == kGlass || color == kLamp;  // lit from behind: drawn flat
-    parts_[{Cell(pos), glass}].Tint(color).Add(mesh, pos, euler, scale);
+    parts_[glass ? -1 : Cell(pos)].Tint(color).Add(mesh, pos, euler, scale);
   }
   void Box(uint32_t color, Vec3 size, Vec3 pos, Vec3 euler = Vec3(0.f)) { Add(color, eng::MakeBox(size), pos, euler); }
   // Rounded edges as bevels: seen from the bench they are a few pixels wide.
@@ -68,18 +69,17 @@ class Geometry {
   // A box from corner a to corner b.
   void Span(uint32_t color, Vec3 a, Vec3 b) { Box(color, glm::abs(b - a), (a + b) * 0.5f); }
   void Emit(Kit& kit, eng::Object* root) {
-    for (auto& [key, b] : parts_) {
-      char name[32];
-      std::snprintf(name, sizeof name, "room %d.%d%s", key.first.first, key.first.second, key.second ? " glass" : "");
-      AddMesh(root, name, kit.Mesh(name, [&] { return b.Build(); }), key.second ? kit.Unlit(0xFFFFFF) : kit.Mat(0xFFFFFF, 0.15f));
+    for (auto& [cell, b] : parts_) {
+      const std::string name = cell < 0 ? "room glass" : "room " + std::to_string(cell);
+      AddMesh(root, name, kit.Mesh(name, [&b = b] { return b.Build(); }), cell < 0 ? kit.Unlit(0xFFFFFF) : kit.Mat(0xFFFFFF, 0.15f));
     }
   }
 
  private:
-  static std::pair<int, int> Cell(Vec3 p) {
-    return {static_cast<int>(std::floor((p.x - kBackX) / kCellX)), p.z < -kBandZ ? 0 : p.z > kBandZ ? 2 : 1};
+  static int Cell(Vec3 p) {
+    return std::max(0, static_cast<int>(std::floor((p.x - kBackX) / kCellX)));  // the back wall sits behind kBackX
   }
-  std::map<std::pair<std::pair<int, int>, bool>, MeshBuilder> parts_;
+  std::map<int, MeshBuilder> parts_;  // by cell; -1 holds the glass
 };
 
 float Floor(float up) { return kFloorY + up; }
@@ -145,7 +145,7 @@ void Window(Geometry& g, Vec3 centre, Vec3 normal, float w = 1.2f, float h = 2.2
 void Emblem(Geometry& g, Vec3 c, float r) {
   const Vec3 face{0.f, 90.f, 0.f};  // local +Z toward +X
   auto at = [&](float z, float y, float out) { return c + Vec3(out, y, -z); };
-  g.Add(kGold, MakeTorus(r, 0.09f * r, 28, 8), at(0.f, 0.f, 0.04f), {0.f, 0.f, 90.f});
+  g.Add(kGold, MakeTorus(r, 0.09f * r, 28, 5), at(0.f, 0.f, 0.04f), {0.f, 0.f, 90.f});
   g.Add(kEmblemBlue, eng::MakeCylinder(r * 0.97f, 0.06f, 28), at(0.f, 0.f, 0.02f), {0.f, 0.f, 90.f});
   auto gold = [&](Vec3 size, float z, float y, float out = 0.1f) { g.Add(kGold, eng::MakeRoundedBox(size, 0.02f, 2), at(z, y, out), face); };
   gold({0.09f * r, 0.95f * r, 0.06f}, 0.f, -0.05f * r);           // post
@@ -193,7 +193,7 @@ void Bar(Geometry& g) {
     for (float z = kBarGap + 0.3f; z < kSideZ - 0.1f; z += 0.3f)
       g.Add(kBenchTop, eng::MakeCylinder(0.035f, 0.8f, 6), {kBarX, Floor(0.52f), s * z});
     g.RBox(kBench, {0.18f, 1.1f, 0.18f}, {kBarX, Floor(0.55f), a}, 0.03f);
-    g.Add(kGold, eng::MakeSphere(0.1f, 6, 10), {kBarX, Floor(1.16f), a});
+    g.Add(kGold, eng::MakeSphere(0.1f, 5, 8), {kBarX, Floor(1.16f), a});
   }
 }
 
@@ -329,7 +329,7 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
   for (float s : {-1.f, 1.f}) floor.Span(kGoldTrim, {-8.f, kFloorY, s * 0.8f - 0.05f}, {0.2f, Floor(0.016f), s * 0.8f + 0.05f});
   floor.Span(kCarpet, {-9.25f, kFloorY, -kSideZ + 0.2f}, {-7.95f, Floor(0.012f), kSideZ - 0.2f});
   floor.Add(kRug, eng::MakeCylinder(0.8f, 0.02f, 28), {0.f, Floor(0.012f), 0.f});
-  floor.Add(kGoldTrim, MakeTorus(0.8f, 0.04f, 28, 6), {0.f, Floor(0.02f), 0.f}, {}, {1.f, 0.5f, 1.f});
+  floor.Add(kGoldTrim, MakeTorus(0.8f, 0.04f, 28, 4), {0.f, Floor(0.02f), 0.f}, {}, {1.f, 0.5f, 1.f});
 
   Geometry& walls = room;
   SideWall(walls, -kSideZ, 1.f, {kGalleryDoorX, kCellsDoorX});
@@ -354,7 +354,7 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
   for (float x : {-6.f, -2.8f})
     for (float z : {-2.6f, 2.6f}) {
       ceiling.Box(kInk, {0.03f, 0.6f, 0.03f}, {x, kCeilingY - 0.4f, z});
-      ceiling.Add(kLamp, eng::MakeSphere(0.3f, 8, 12), {x, kCeilingY - 0.95f, z});
+      ceiling.Add(kLamp, eng::MakeSphere(0.3f, 6, 10), {x, kCeilingY - 0.95f, z});
       ceiling.Add(kGoldTrim, MakeLathe({{0.f, 0.f}, {0.2f, 0.05f}, {0.22f, 0.1f}}, 12), {x, kCeilingY - 0.73f, z});
     }
 
@@ -367,7 +367,7 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
   Emblem(windows, {kBackX + 0.02f, Floor(3.85f), 0.f}, 0.95f);
   // A clock above the door side of the back wall.
   windows.Add(kClockFace, eng::MakeCylinder(0.34f, 0.05f, 20), {kBackX + 0.05f, Floor(5.7f), 0.f}, {0.f, 0.f, 90.f});
-  windows.Add(kTrim, MakeTorus(0.34f, 0.04f, 20, 6), {kBackX + 0.07f, Floor(5.7f), 0.f}, {0.f, 0.f, 90.f});
+  windows.Add(kTrim, MakeTorus(0.34f, 0.04f, 20, 4), {kBackX + 0.07f, Floor(5.7f), 0.f}, {0.f, 0.f, 90.f});
   windows.Box(kInk, {0.02f, 0.22f, 0.035f}, {kBackX + 0.09f, Floor(5.78f), 0.f});
   windows.Box(kInk, {0.02f, 0.035f, 0.17f}, {kBackX + 0.09f, Floor(5.7f), 0.07f});
 

@@ -58,6 +58,12 @@ void MeshBatcher::Prepare(const std::vector<MeshItem>& items, FrameStats* stats)
                         &it});
   }
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  for (const Entry& e : entries_) {
+    const MeshPtr& part = *e.item->part;
+    if (meshes_.count(part->id)) continue;
+    const int holders = static_cast<int>(part.use_count());
+    for (const MeshPtr* level = &part; *level; level = &(*level)->coarse) Upload(*level, holders, stats);
+  }
   // Parts per mesh this frame: the buffers hold that many copies (up to a
   // draw's worth) from now on.
   for (size_t begin = 0; begin < entries_.size();) {
@@ -66,6 +72,18 @@ void MeshBatcher::Prepare(const std::vector<MeshItem>& items, FrameStats* stats)
     Upload(*entries_[begin].item->mesh, static_cast<int>(end - begin), stats);
     begin = end;
   }
+  runs_.clear();
+  for (size_t begin = 0; begin < entries_.size();) {
+    Run run{begin, begin + 1, entries_[begin].item->depth};
+    while (run.end < entries_.size() && entries_[run.end].key == entries_[begin].key)
+      run.depth = std::min(run.depth, entries_[run.end++].item->depth);
+    runs_.push_back(run);
+    begin = run.end;
+  }
+  std::stable_sort(runs_.begin(), runs_.end(), [&](const Run& a, const Run& b) {
+    return entries_[a.begin].key.translucent == entries_[b.begin].key.translucent ? a.depth < b.depth
+                                                                                  : !entries_[a.begin].key.translucent;
+  });
 }
 
 MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, FrameStats* stats) {
@@ -103,15 +121,12 @@ MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, 
 }
 
 void MeshBatcher::Draw(const MeshProgram& p, bool translucent, FrameStats* stats) {
-  for (size_t begin = 0; begin < entries_.size();) {
-    size_t end = begin + 1;
-    while (end < entries_.size() && entries_[end].key == entries_[begin].key) ++end;
-    if (entries_[begin].key.translucent == translucent) DrawRun(p, begin, end, stats);
-    begin = end;
-  }
+  for (const Run& run : runs_)
+    if (entries_[run.begin].key.translucent == translucent) DrawRun(p, run, stats);
 }
 
-void MeshBatcher::DrawRun(const MeshProgram& p, size_t begin, size_t end, FrameStats* stats) {
+void MeshBatcher::DrawRun(const MeshProgram& p, const Run& run, FrameStats* stats) {
+  const size_t begin = run.begin, end = run.end;
   const Key& key = entries_[begin].key;
   const GpuMesh& gpu = meshes_[key.meshId];
   glUniform3f(p.style, key.rim, key.toon ? 1.f : 0.f, key.unlit ? 1.f : 0.f);

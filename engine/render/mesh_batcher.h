@@ -4,8 +4,10 @@
 // kMaxInstances parts that share a mesh and a look (rim, toon, unlit,
 // translucency, mirroring) from a uniform palette of world matrices and
 // colours. Per frame the CPU only sorts the parts and writes uniforms; a mesh
-// is uploaded again only when more of its parts show at once than its buffer
-// has copies for (rare, and counted in uploadBytes).
+// is uploaded with all its coarser levels the first time a part shows it,
+// with a copy for every holder of the mesh (its MeshRenderers), and again
+// only when more parts than that show at once (counted in uploadBytes). Opaque runs go front to
+// back, so hidden pixels fail the depth test before they are shaded.
 // Runs inside Renderer::Draw, GL thread only.
 #pragma once
 #include <array>
@@ -25,9 +27,11 @@ namespace eng::render {
 struct FrameStats;
 
 struct MeshItem {
-  const MeshPtr* mesh;  // the level of detail chosen for this frame
+  const MeshPtr* part;  // the MeshRenderer's own mesh
+  const MeshPtr* mesh;  // its level of detail chosen for this frame
   const Material* material;
   Mat4 world;
+  float depth;  // of its centre along the camera's view
 };
 
 class MeshBatcher {
@@ -59,6 +63,10 @@ class MeshBatcher {
     Key key;
     const MeshItem* item;
   };
+  struct Run {
+    size_t begin, end;  // entries sharing a key
+    float depth;        // of the nearest
+  };
   struct GpuMesh {
     GLuint vbo = 0, ibo = 0;
     int copies = 0;  // of the mesh in the buffers
@@ -67,9 +75,10 @@ class MeshBatcher {
   };
 
   GpuMesh& Upload(const MeshPtr& mesh, int copiesWanted, FrameStats* stats);
-  void DrawRun(const MeshProgram& p, size_t begin, size_t end, FrameStats* stats);
+  void DrawRun(const MeshProgram& p, const Run& run, FrameStats* stats);
 
   std::vector<Entry> entries_;
+  std::vector<Run> runs_;
   std::unordered_map<uint32_t, GpuMesh> meshes_;
   std::vector<Vec4> palette_;
   std::vector<uint8_t> scratch_;

@@ -217,7 +217,7 @@ struct Renderer::Impl {
       const MeshPtr* chosen = p.mesh;
       while ((*chosen)->coarse && radiusPx < (*chosen)->coarseBelowPx) chosen = &(*chosen)->coarse;
       if (chosen != p.mesh) ++stats.coarse;
-      items.push_back({chosen, p.material, p.world});
+      items.push_back({p.mesh, chosen, p.material, p.world, depth});
     }
   }
 
@@ -309,6 +309,7 @@ struct Renderer::Impl {
         b.sent.assign(v, v + n);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(UiVertex)), v, GL_DYNAMIC_DRAW);
         stats.uploadBytes += n * sizeof(UiVertex);
+        stats.uiUploadBytes += n * sizeof(UiVertex);
       }
       glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, pos)));
       glVertexAttribPointer(kAttrLocal, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, local)));

@@ -28,18 +28,20 @@ attribute vec3 a_normal;
 attribute vec4 a_color;
 attribute float a_slot;
 uniform mat4 u_viewProj;
+uniform vec3 u_camPos;
 uniform vec4 u_inst[KMAX * 4];
 varying vec3 v_normal;
-varying vec3 v_world;
+varying vec3 v_toCam;
 varying vec4 v_color;
 void main() {
   int i = int(a_slot) * 4;
   vec4 r0 = u_inst[i], r1 = u_inst[i + 1], r2 = u_inst[i + 2];
   vec4 p = vec4(a_pos, 1.0);
-  v_world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  v_toCam = u_camPos - world;
   v_normal = vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal));
   v_color = a_color * u_inst[i + 3];
-  gl_Position = u_viewProj * vec4(v_world, 1.0);
+  gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
 
@@ -50,10 +52,9 @@ const char* kMeshFs = R"(
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
-uniform vec3 u_camPos;
 uniform vec3 u_style;  // rim strength, toon (1) or smooth (0), unlit (1)
 varying vec3 v_normal;
-varying vec3 v_world;
+varying vec3 v_toCam;
 varying vec4 v_color;
 void main() {
   if (u_style.z > 0.5) {
@@ -62,13 +63,18 @@ void main() {
   }
   vec3 n = normalize(v_normal);
   float ndl = dot(n, u_toLight);
-  float diffuse = u_style.y > 0.5
-      ? 0.5 * smoothstep(-0.04, 0.04, ndl) + 0.5 * smoothstep(0.40, 0.48, ndl)
-      : max(ndl, 0.0);
-  vec3 light = u_ambient + u_lightColor * (0.62 * diffuse);
-  float edge = 1.0 - max(dot(n, normalize(u_camPos - v_world)), 0.0);
-  float rim = u_style.y > 0.5 ? smoothstep(0.60, 0.66, edge) : edge * edge * edge;
-  vec3 c = v_color.rgb * light + u_lightColor * (u_style.x * rim * (0.25 + 0.25 * diffuse));
+  float diffuse;
+  if (u_style.y > 0.5)
+    diffuse = 0.5 * smoothstep(-0.04, 0.04, ndl) + 0.5 * smoothstep(0.40, 0.48, ndl);
+  else
+    diffuse = max(ndl, 0.0);
+  vec3 c = v_color.rgb * (u_ambient + u_lightColor * (0.62 * diffuse));
+  // Uniform branches: software rasterisers skip what no pixel needs.
+  if (u_style.x > 0.0) {
+    float edge = 1.0 - max(dot(n, normalize(v_toCam)), 0.0);
+    float rim = u_style.y > 0.5 ? smoothstep(0.60, 0.66, edge) : edge * edge * edge;
+    c += u_lightColor * (u_style.x * rim * (0.25 + 0.25 * diffuse));
+  }
   gl_FragColor = vec4(c, v_color.a);
 }
 )";

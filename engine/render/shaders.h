@@ -21,8 +21,9 @@ enum Attrib : GLuint {
 };
 
 // Copies of a mesh (or sprite quads) one draw places from its uniform
-// palette of four vectors each: with the view-projection matrix that is 124
-// of the 128 vertex uniform vectors every GLES 2 device has.
+// palette of four vectors each: with the view-projection matrix and the
+// camera's position that is 125 of the 128 vertex uniform vectors every
+// GLES 2 device has.
 constexpr int kMaxInstances = 30;
 constexpr int kInstanceVectors = 4;
 

@@ -21,6 +21,7 @@
 #include "game/touch_layer.h"
 #include "scene/autoplay.h"
 #include "support/game_driver.h"
+#include "ui/day_entry.h"
 #include "ui/main_ui.h"
 #include "ui/round_complete.h"
 
@@ -148,6 +149,14 @@ struct Monkey::Act {
   }
 };
 
+namespace {
+Monkey::Act Pointer(eng::InputEvent::Kind kind, eng::Vec2 at = eng::Vec2(0.f)) {
+  Monkey::Act a{Monkey::Act::Input};
+  a.input = {kind, at};
+  return a;
+}
+}  // namespace
+
 // What the checks remember between frames of one game run.
 struct Monkey::Seen {
   int dayVerdicts = 0;
@@ -168,7 +177,6 @@ struct Monkey::Seen {
   int startObjects = 0;  // objects in the scene at the first walk
   bool haveDisk = false;
   SaveData disk;  // the record last read back from the file
-  std::filesystem::file_time_type diskStamp;
 };
 
 Monkey::Monkey(uint32_t seed) : seed_(seed), rng_(seed), dir_(test::MakeTempDir()), seen_(std::make_unique<Seen>()) {}
@@ -185,7 +193,12 @@ std::string Monkey::SaveBytes() const {
 }
 
 float Monkey::Uniform(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng_); }
+int Monkey::Between(int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng_); }
 bool Monkey::Chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_) < p; }
+
+void Monkey::Wait(int frames) {
+  for (int i = 0; i < frames; ++i) script_.push_back({});
+}
 
 eng::Vec2 Monkey::RandomPoint() {
   if (Chance(0.9)) return {Uniform(0.f, screen_.x), Uniform(0.f, screen_.y)};
@@ -203,6 +216,7 @@ void Monkey::StartGame() {
   fresh.haveDisk = seen_->haveDisk;
   *seen_ = fresh;
   steps_.clear();
+  leftOut_ = 0;
   idleFrames_ = 0;
   idleSeconds_ = 0.0;
   script_.clear();
@@ -316,34 +330,26 @@ void Monkey::ChooseNext() {
   enum { Along, Idle, HastyTap, RandomTap, RandomDrag, QuickSwipe, Key, Bad, NoteAct, AwayAct, OddScreenAct, RestartAct };
   static const double kWeights[] = {30, 20, 10, 8, 8, 5, 4, 6, 2, 1.5, 1, 0.15};
   std::discrete_distribution<int> pick(std::begin(kWeights), std::end(kWeights));
-  auto idle = [this](int frames) {
-    for (int i = 0; i < frames; ++i) script_.push_back({});
-  };
-  auto input = [](eng::InputEvent::Kind k, eng::Vec2 p = eng::Vec2(0.f)) {
-    Act a{Act::Input};
-    a.input = {k, p};
-    return a;
-  };
   switch (pick(rng_)) {
     case Along:
-      if (!PlayAlong()) idle(1 + static_cast<int>(Uniform(0.f, 10.f)));
+      if (!PlayAlong()) Wait(Between(1, 10));
       break;
-    case Idle: idle(1 + static_cast<int>(Uniform(0.f, 20.f))); break;
+    case Idle: Wait(Between(1, 20)); break;
     case HastyTap:
-      if (!TapButton(kButtonIds[static_cast<int>(Uniform(0.f, 7.999f))])) Tap(RandomPoint(), 1);
+      if (!TapButton(RandomButton())) Tap(RandomPoint(), 1);
       break;
-    case RandomTap: Tap(RandomPoint(), static_cast<int>(Uniform(0.f, 4.f))); break;
-    case RandomDrag: Drag(RandomPoint(), RandomPoint(), 1 + static_cast<int>(Uniform(0.f, 8.f)), Chance(0.95)); break;
+    case RandomTap: Tap(RandomPoint(), Between(0, 3)); break;
+    case RandomDrag: Drag(RandomPoint(), RandomPoint(), Between(1, 8), Chance(0.95)); break;
     case QuickSwipe: {
       const eng::Vec2 from = RandomPoint();
       Drag(from, from + eng::Vec2(Chance(0.5) ? -150.f : 150.f, Uniform(-60.f, 60.f)), 2, true);
       break;
     }
-    case Key: script_.push_back({input(Chance(0.5) ? eng::InputEvent::KeyLeft : eng::InputEvent::KeyRight)}); break;
+    case Key: script_.push_back({Pointer(Chance(0.5) ? eng::InputEvent::KeyLeft : eng::InputEvent::KeyRight)}); break;
     case Bad: Malformed(); break;
     case NoteAct: {
       Act a{Act::Note};
-      a.note = static_cast<eng::Note>(static_cast<int>(Uniform(0.f, 4.999f)));
+      a.note = static_cast<eng::Note>(Between(0, 4));
       script_.push_back({a});
       break;
     }
@@ -356,12 +362,27 @@ void Monkey::ChooseNext() {
       break;
     }
   }
-  if (script_.empty()) idle(1);
+  if (script_.empty()) Wait(1);
+}
+
+const char* Monkey::RandomButton() { return kButtonIds[Between(0, std::size(kButtonIds) - 1)]; }
+
+bool Monkey::PlayAlong() {
+  // A quick thumb taps some button the moment its move is made (a second
+  // "next", the evidence as the verdict goes in).
+  eng::Vec2 mashAt{0.f};
+  const bool mash = Chance(0.3) && ButtonCentre(RandomButton(), &mashAt);
+  if (!PlayerMove()) return false;
+  if (mash) {
+    Wait(Between(0, 12));
+    Tap(mashAt, Between(0, 2));
+  }
+  return true;
 }
 
 // What a player would do next, if anything: go on from the results, close
 // the tutorial and the evidence, judge an open hearing, press play.
-bool Monkey::PlayAlong() {
+bool Monkey::PlayerMove() {
   Core* core = game_->core();
   if (!core->isLoaded) return false;
   if (Shown(core->complete->object())) return TapButton("next");
@@ -372,17 +393,9 @@ bool Monkey::PlayAlong() {
   if (evidenceUp && (core->world->firstEvidenceOpen || core->world->hearingOpen) && TapButton("exitEvidence"))
     return true;
   if (core->world->hearingOpen && Shown(core->touchLayer->object())) {
-    const int glance = static_cast<int>(Uniform(0.f, 40.f));
-    for (int i = 0; i < glance; ++i) script_.push_back({});
-    // A quick thumb taps a button the moment the verdict is in.
-    eng::Vec2 after{0.f};
-    const bool mash = Chance(0.3) && ButtonCentre(kButtonIds[static_cast<int>(Uniform(0.f, 7.999f))], &after);
+    Wait(Between(0, 40));  // a glance first, or none
     const eng::Vec2 c = screen_ * 0.5f;
     Drag(c, c + eng::Vec2(Chance(0.5) ? -160.f : 160.f, Uniform(-40.f, 40.f)), 4, true);
-    if (mash) {
-      for (int i = 0, n = static_cast<int>(Uniform(0.f, 12.f)); i < n; ++i) script_.push_back({});
-      Tap(after, static_cast<int>(Uniform(0.f, 3.f)));
-    }
     return true;
   }
   if (Shown(core->mainUI->gameLogo) && Shown(core->mainUI->playBtn)) return TapButton("playGame");
@@ -390,15 +403,13 @@ bool Monkey::PlayAlong() {
 }
 
 void Monkey::Tap(eng::Vec2 at, int holdFrames) {
-  Act down{Act::Input}, up{Act::Input};
-  down.input = {eng::InputEvent::PointerDown, at};
-  up.input = {eng::InputEvent::PointerUp, at};
+  const Act down = Pointer(eng::InputEvent::PointerDown, at), up = Pointer(eng::InputEvent::PointerUp, at);
   if (holdFrames <= 0) {
     script_.push_back({down, up});  // press and release within one frame
     return;
   }
   script_.push_back({down});
-  for (int i = 1; i < holdFrames; ++i) script_.push_back({});
+  Wait(holdFrames - 1);
   script_.push_back({up});
 }
 
@@ -411,75 +422,63 @@ bool Monkey::ButtonCentre(const char* id, eng::Vec2* at) {
 bool Monkey::TapButton(const char* id) {
   eng::Vec2 at;
   if (!ButtonCentre(id, &at)) return false;
-  Tap(at, 1 + static_cast<int>(Uniform(0.f, 3.f)));
+  Tap(at, Between(1, 3));
   return true;
 }
 
 void Monkey::Drag(eng::Vec2 from, eng::Vec2 to, int moves, bool release) {
-  Act a{Act::Input};
-  a.input = {eng::InputEvent::PointerDown, from};
-  script_.push_back({a});
-  for (int i = 1; i <= moves; ++i) {
-    a.input = {eng::InputEvent::PointerMove, from + (to - from) * (static_cast<float>(i) / moves)};
-    script_.push_back({a});
-  }
+  script_.push_back({Pointer(eng::InputEvent::PointerDown, from)});
+  for (int i = 1; i <= moves; ++i)
+    script_.push_back({Pointer(eng::InputEvent::PointerMove, from + (to - from) * (static_cast<float>(i) / moves))});
   if (!release) return;  // the next press comes without a release
-  a.input = {eng::InputEvent::PointerUp, to};
-  script_.push_back({a});
+  script_.push_back({Pointer(eng::InputEvent::PointerUp, to)});
 }
 
 void Monkey::Malformed() {
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  const float odd[] = {kNaN, kInf, -kInf, 1e30f, -1e30f, std::numeric_limits<float>::max(), -1e6f, 1e6f};
+  static const float kOdd[] = {kNaN, kInf, -kInf, 1e30f, -1e30f, std::numeric_limits<float>::max(), -1e6f, 1e6f};
   auto oddPoint = [&] {
     eng::Vec2 p = RandomPoint();
-    (Chance(0.5) ? p.x : p.y) = odd[static_cast<int>(Uniform(0.f, 7.999f))];
+    (Chance(0.5) ? p.x : p.y) = kOdd[Between(0, std::size(kOdd) - 1)];
     return p;
   };
-  auto act = [](eng::InputEvent::Kind k, eng::Vec2 p) {
-    Act a{Act::Input};
-    a.input = {k, p};
-    return a;
-  };
   using K = eng::InputEvent;
-  switch (static_cast<int>(Uniform(0.f, 6.999f))) {
-    case 0: script_.push_back({act(K::PointerUp, RandomPoint())}); break;  // up without down
-    case 1: {  // two downs, then one up
-      script_.push_back({act(K::PointerDown, RandomPoint())});
-      script_.push_back({act(K::PointerDown, RandomPoint())});
-      script_.push_back({act(K::PointerUp, RandomPoint())});
+  const eng::Vec2 c = screen_ * 0.5f;
+  switch (Between(0, 6)) {
+    case 0: script_.push_back({Pointer(K::PointerUp, RandomPoint())}); break;  // up without down
+    case 1:  // two downs, then one up
+      script_.push_back({Pointer(K::PointerDown, RandomPoint())});
+      script_.push_back({Pointer(K::PointerDown, RandomPoint())});
+      script_.push_back({Pointer(K::PointerUp, RandomPoint())});
       break;
-    }
     case 2:  // moves with no press
-      for (int i = 0; i < 3; ++i) script_.push_back({act(K::PointerMove, RandomPoint())});
+      for (int i = 0; i < 3; ++i) script_.push_back({Pointer(K::PointerMove, RandomPoint())});
       break;
     case 3: {  // a drag that runs far off screen, or starts there
       const eng::Vec2 far{Chance(0.5) ? -600.f : screen_.x + 600.f, Uniform(-300.f, screen_.y + 300.f)};
       if (Chance(0.5))
-        Drag(screen_ * 0.5f, far, 3, true);
+        Drag(c, far, 3, true);
       else
-        Drag(far, screen_ * 0.5f, 3, true);
+        Drag(far, c, 3, true);
       break;
     }
     case 4: {  // one bad coordinate somewhere in a drag
-      const eng::Vec2 c = screen_ * 0.5f;
-      const int bad = static_cast<int>(Uniform(0.f, 2.999f));
-      script_.push_back({act(K::PointerDown, bad == 0 ? oddPoint() : c)});
-      script_.push_back({act(K::PointerMove, bad == 1 ? oddPoint() : c + eng::Vec2(-80.f, 0.f))});
-      script_.push_back({act(K::PointerUp, bad == 2 ? oddPoint() : c + eng::Vec2(-160.f, 0.f))});
+      const int bad = Between(0, 2);
+      script_.push_back({Pointer(K::PointerDown, bad == 0 ? oddPoint() : c)});
+      script_.push_back({Pointer(K::PointerMove, bad == 1 ? oddPoint() : c + eng::Vec2(-80.f, 0.f))});
+      script_.push_back({Pointer(K::PointerUp, bad == 2 ? oddPoint() : c + eng::Vec2(-160.f, 0.f))});
       break;
     }
     case 5: {  // a whole gesture within one frame
       const eng::Vec2 p = RandomPoint();
-      script_.push_back({act(K::PointerDown, p), act(K::PointerMove, p + eng::Vec2(Uniform(-200.f, 200.f), 0.f)),
-                         act(K::PointerUp, p + eng::Vec2(Uniform(-200.f, 200.f), 0.f))});
+      script_.push_back({Pointer(K::PointerDown, p), Pointer(K::PointerMove, p + eng::Vec2(Uniform(-200.f, 200.f), 0.f)),
+                         Pointer(K::PointerUp, p + eng::Vec2(Uniform(-200.f, 200.f), 0.f))});
       break;
     }
-    case 6: {  // a slow drag held while the game goes on underneath
+    default: {  // a slow drag held while the game goes on underneath
       const eng::Vec2 from = RandomPoint();
-      Drag(from, from + eng::Vec2(Uniform(-200.f, 200.f), Uniform(-100.f, 100.f)),
-           30 + static_cast<int>(Uniform(0.f, 90.f)), true);
+      Drag(from, from + eng::Vec2(Uniform(-200.f, 200.f), Uniform(-100.f, 100.f)), Between(30, 120), true);
       break;
     }
   }
@@ -499,7 +498,7 @@ void Monkey::AwayAndBack() {
   Act away{Act::Away};
   away.seconds = Uniform(1.5f, 20.f);
   back.push_back(away);
-  switch (static_cast<int>(Uniform(0.f, 2.999f))) {
+  switch (Between(0, 2)) {
     case 0:
       leave = Chance(0.5) ? Step{note(N::FocusLost), note(N::Paused)} : Step{note(N::Paused), note(N::FocusLost)};
       if (Chance(0.5)) {
@@ -525,11 +524,11 @@ void Monkey::AwayAndBack() {
 
 void Monkey::OddScreen() {
   Act a{Act::Screen};
-  a.size = Chance(0.5) ? kOddSizes[static_cast<int>(Uniform(0.f, 4.999f))]
-                       : kPhoneSizes[static_cast<int>(Uniform(0.f, 3.999f))];
+  auto phone = [this] { return kPhoneSizes[Between(0, std::size(kPhoneSizes) - 1)]; };
+  a.size = Chance(0.5) ? kOddSizes[Between(0, std::size(kOddSizes) - 1)] : phone();
   script_.push_back({a});
-  for (int i = 0, n = static_cast<int>(Uniform(1.f, 30.f)); i < n; ++i) script_.push_back({});
-  a.size = kPhoneSizes[static_cast<int>(Uniform(0.f, 3.999f))];
+  Wait(Between(1, 30));
+  a.size = phone();
   script_.push_back({a});
 }
 
@@ -557,6 +556,7 @@ std::string Monkey::Check(double gameDt) {
     recentLog_.push_back(l);
   }
   lines.clear();
+  g.t().haptics().played.clear();  // the double keeps every pattern; nothing here reads them
   if (recentLog_.size() > 2 * kReportLogLines)
     recentLog_.erase(recentLog_.begin(), recentLog_.end() - kReportLogLines);
   if (trace) {
@@ -621,6 +621,15 @@ std::string Monkey::Check(double gameDt) {
   if (now - s.lastDayEnd > kDayBoundSeconds)
     return "no day was graded in " + Fmt("%.0f", kDayBoundSeconds) + " s of play";
 
+  // The results screen lists the grades the save holds.
+  if (Shown(core->complete->object()))
+    for (size_t i = 0; i < core->complete->dayEntries.size(); ++i) {
+      const std::string grade = d.GradeAt(static_cast<int>(i));
+      const std::string& shown = core->complete->dayEntries[i]->gradeTxt->text;
+      if (!grade.empty() && shown != grade)
+        return "results row " + std::to_string(i) + " shows '" + shown + "' for a case graded '" + grade + "'";
+    }
+
   // What is on screen agrees with the hearing.
   if (Shown(ui->guiltyTips) && !world->hearingOpen) return "the swipe hints are up with no hearing open";
   if (Shown(core->tutorialPopup) && !world->hearingOpen) return "the tutorial is up with no hearing open";
@@ -659,21 +668,13 @@ std::string Monkey::Check(double gameDt) {
 
   // The pool and the save.
   if (int refused = g.t().ctx().tweens.refused()) return std::to_string(refused) + " tweens refused";
-  // The file is read again whenever it has been written (its time stamp is
-  // in nanoseconds), and must hold the record the game holds.
-  const std::string path = DataManager::FilePath();
-  std::error_code ec;
-  const auto stamp = std::filesystem::last_write_time(path, ec);
-  if (ec) return "the save file is missing (" + ec.message() + ")";
-  if (!s.haveDisk || stamp != s.diskStamp) {
-    SaveData onDisk;
-    std::string why;
-    if (DataManager::ReadFile(path, onDisk, &why) != DataManager::ReadResult::Ok)
-      return "the save does not read back (" + why + ")";
-    s.disk = onDisk;
-    s.diskStamp = stamp;
-    s.haveDisk = true;
-  }
+  // The file must read back, holding the record the game holds.
+  SaveData onDisk;
+  std::string why;
+  if (DataManager::ReadFile(DataManager::FilePath(), onDisk, &why) != DataManager::ReadResult::Ok)
+    return "the save does not read back (" + (why.empty() ? std::string("missing") : why) + ")";
+  s.disk = onDisk;
+  s.haveDisk = true;
   if (!(s.disk == d))
     return "the save file holds " + SaveDataToJson(s.disk) + " but the game holds " + SaveDataToJson(d);
 
@@ -697,6 +698,10 @@ void Monkey::Record(const std::string& what) {
     idleSeconds_ = 0.0;
   }
   steps_.push_back(Fmt("t=%.3f ", game_ ? game_->time() : 0.0) + what);
+  if (steps_.size() > 4 * kReportSteps) {
+    leftOut_ += steps_.size() - kReportSteps;
+    steps_.erase(steps_.begin(), steps_.end() - kReportSteps);
+  }
   if (echo) std::fprintf(stderr, "%s\n", steps_.back().c_str());
 }
 
@@ -707,7 +712,7 @@ std::string Monkey::Report(const std::string& failure) const {
   r += "  again: scripts/monkey " + std::to_string(daysGraded_ + 1) + " " + std::to_string(seed_) + "\n";
   r += "  input since the game last started (times are game time before the frame):\n";
   const size_t from = steps_.size() > kReportSteps ? steps_.size() - kReportSteps : 0;
-  if (from > 0) r += "    (" + std::to_string(from) + " earlier steps left out)\n";
+  if (from + leftOut_ > 0) r += "    (" + std::to_string(from + leftOut_) + " earlier steps left out)\n";
   for (size_t i = from; i < steps_.size(); ++i) r += "    " + steps_[i] + "\n";
   if (idleFrames_ > 0)
     r += "    ... " + std::to_string(idleFrames_) + " frames with no input, " + Fmt("%.3f s", idleSeconds_) + "\n";

@@ -50,14 +50,17 @@ class Monkey {
   // of start-up) while the monkey plays along now and then.
   static constexpr double kDayBoundSeconds = 300.0;
 
- private:
+  // One thing done to the game before a frame (monkey.cpp).
   struct Act;
+
+ private:
   using Step = std::vector<Act>;
 
   void StartGame();
   void Restart();
   void ChooseNext();
   bool PlayAlong();
+  bool PlayerMove();
   void Tap(eng::Vec2 at, int holdFrames);
   bool ButtonCentre(const char* id, eng::Vec2* at);  // shown and on screen
   bool TapButton(const char* id);
@@ -71,8 +74,11 @@ class Monkey {
   std::string Check(double gameDt);
   void Record(const std::string& what);
   std::string Report(const std::string& failure) const;
+  void Wait(int frames);  // frames with no input
   eng::Vec2 RandomPoint();
+  const char* RandomButton();
   float Uniform(float a, float b);
+  int Between(int a, int b);  // both ends included
   bool Chance(double p);
 
   uint32_t seed_;
@@ -90,7 +96,8 @@ class Monkey {
   uint64_t frames_ = 0;
 
   // The input since the game last started, idle frames folded together.
-  std::vector<std::string> steps_;
+  std::vector<std::string> steps_;  // the latest ones
+  size_t leftOut_ = 0;
   int idleFrames_ = 0;
   double idleSeconds_ = 0.0;
   std::vector<std::string> recentLog_;
