@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/scheduler.h"
@@ -23,10 +24,11 @@ struct Services {
   Haptics* haptics = nullptr;
   Analytics* analytics = nullptr;
   Social* social = nullptr;
+  Audio* audio = nullptr;
 };
 
 inline Services ServicesOf(OfflineServices& o) {
-  return {&o.log, &o.random, &o.clock, &o.storage, &o.haptics, &o.analytics, &o.social};
+  return {&o.log, &o.random, &o.clock, &o.storage, &o.haptics, &o.analytics, &o.social, &o.audio};
 }
 
 struct Context {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
+
 namespace eng {
 
 class Log {
@@ -154,6 +156,7 @@ struct OfflineServices {
   NullHaptics haptics;
   LoggingAnalytics analytics;
   LoggingSocial social;
+  NullAudio audio;
 };
 
 // Concatenates the arguments into one line for the context's log.

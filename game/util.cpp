@@ -46,4 +46,9 @@ void Util::Vibrate(HapticKind _type) {
   gv::core->VibrationLock();
 }
 
+void Util::PlaySound(eng::Sound _sound) {
+  if (!pd::saveData().audioEnabled) return;
+  if (eng::Audio* a = eng::Ctx().services.audio) a->Play(_sound);
+}
+
 void Util::ScreenShake() { gv::core->camShake->StartShake(); }

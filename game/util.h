@@ -1,6 +1,6 @@
 // Util: feedback helpers shared by the game. Colours from six-digit hex
 // strings, device haptics under a 0.1 s lock (the lock's timer lives in Core),
-// and the camera shake. HapticKind is the engine's haptic pattern kind.
+// sound effects under the player's switch, and the camera shake. HapticKind is the engine's haptic pattern kind.
 // Main thread only; safe from callbacks.
 #pragma once
 #include <string>
@@ -20,4 +20,6 @@ struct Util {
   // a played pattern starts a new lock.
   static void Vibrate(HapticKind _type);
   static void ScreenShake();
+  // Plays a sound unless the player turned sound off (saveData.audioEnabled).
+  static void PlaySound(eng::Sound _sound);
 };
