@@ -58,12 +58,7 @@ void MeshBatcher::Prepare(const std::vector<MeshItem>& items, FrameStats* stats)
                         &it});
   }
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
-  for (const Entry& e : entries_) {
-    const MeshPtr& part = *e.item->part;
-    if (meshes_.count(part->id)) continue;
-    const int holders = static_cast<int>(part.use_count());
-    for (const MeshPtr* level = &part; *level; level = &(*level)->coarse) Upload(*level, holders, stats);
-  }
+  for (const Entry& e : entries_) Preload(*e.item->part, stats);
   // Parts per mesh this frame: the buffers hold that many copies (up to a
   // draw's worth) from now on.
   for (size_t begin = 0; begin < entries_.size();) {
@@ -84,6 +79,14 @@ void MeshBatcher::Prepare(const std::vector<MeshItem>& items, FrameStats* stats)
     return entries_[a.begin].key.translucent == entries_[b.begin].key.translucent ? a.depth < b.depth
                                                                                   : !entries_[a.begin].key.translucent;
   });
+}
+
+void MeshBatcher::Preload(const MeshPtr& part, FrameStats* stats) {
+  if (meshes_.count(part->id)) return;
+  // Every holder of a shared mesh is a part that may show it at once.
+  const int holders = static_cast<int>(part.use_count());
+  for (const MeshPtr* level = &part; *level; level = &(*level)->coarse)
+    if (!(*level)->indices.empty()) Upload(*level, holders, stats);
 }
 
 MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, FrameStats* stats) {

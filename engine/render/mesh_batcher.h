@@ -41,6 +41,10 @@ class MeshBatcher {
   ~MeshBatcher() { Release(); }
   void Release();  // frees every buffer (context must be current)
 
+  // Makes the buffers of a MeshRenderer's mesh and its coarser levels unless
+  // they exist (the renderer does this for hidden parts too, so showing them
+  // later uploads nothing).
+  void Preload(const MeshPtr& part, FrameStats* stats);
   // Sorts the frame's parts into runs and makes the buffers of meshes seen
   // for the first time; call once per frame before drawing.
   void Prepare(const std::vector<MeshItem>& items, FrameStats* stats);

@@ -135,8 +135,20 @@ struct Renderer::Impl {
     if (warned.insert(o->id()).second) LogL("render: '", o->name, "' ", what);
   }
 
+  // Objects made since the last preload: their hidden parts (face variants,
+  // hairstyles, someone waiting off stage) get their buffers now.
+  uint64_t preloadedUpTo = 0;
+  bool newObjects = false;
+  void Preload(const Object* o) {
+    preloadedUpTo = std::max(preloadedUpTo, o->id());
+    for (auto& c : o->components())
+      if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get()); mr && mr->mesh) meshes.Preload(mr->mesh, &stats);
+    for (auto& child : o->children()) Preload(child.get());
+  }
+
   void Gather(const Object* o, const Mat4& parentWorld) {
     if (!o->activeSelf()) return;
+    if (o->id() > preloadedUpTo) newObjects = true;
     Mat4 world = parentWorld * o->transform.localMatrix();
     if (auto* canvas = o->GetComponent<Canvas>()) {
       canvases.push_back({o, canvas, world});
@@ -439,7 +451,10 @@ void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
   r.haveLight = false;
   r.lightColor = Color{1.f};
   r.ambient = Color{0.45f, 0.45f, 0.5f, 1.f};
+  r.newObjects = false;
   for (auto& root : ctx.scene.roots()) r.Gather(root.get(), Mat4(1.f));
+  if (r.newObjects)
+    for (auto& root : ctx.scene.roots()) r.Preload(root.get());
 
   const Object* camObj = ctx.mainCamera;
   const Camera* cam = camObj && camObj->activeInHierarchy() ? camObj->GetComponent<Camera>() : nullptr;
