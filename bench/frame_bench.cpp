@@ -35,22 +35,24 @@ const char* kFont = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 struct Busy {
   eng::render::Offscreen gl;
   std::unique_ptr<test::TestApp> game;
-  eng::render::Renderer renderer;
+  std::unique_ptr<eng::render::Renderer> renderer;  // one per game, as in the app
   eng::render::Viewport vp;
   int frame = 0;
   bool title = false;
 
   Busy() {
     gl.Create(kWidth, kHeight);
-    renderer.Init(kFont);
     Restart(false);
   }
   // A fresh game, on the title screen or played up to the moment the line
   // starts walking in while the gallery is still on its way to the seats.
   void Restart(bool onTitle) {
     title = onTitle;
+    renderer.reset();
     game.reset();
     game = std::make_unique<test::TestApp>();
+    renderer = std::make_unique<eng::render::Renderer>();
+    renderer->Init(kFont);
     BuildCourtroomScene(game->app());
     eng::Vec2 logical;
     vp = eng::render::FitPortrait(kWidth, kHeight, 1.f, &logical);
@@ -74,8 +76,8 @@ struct Busy {
     eng::render::FrameStats peak;
     for (int i = 0; i < kBusyFrames; ++i) {
       gl.Bind();
-      renderer.Draw(game->ctx(), view);
-      const eng::render::FrameStats& s = renderer.stats();
+      renderer->Draw(game->ctx(), view);
+      const eng::render::FrameStats& s = renderer->stats();
       peak.triangles = std::max(peak.triangles, s.triangles);
       peak.vertices = std::max(peak.vertices, s.vertices);
       peak.drawCalls = std::max(peak.drawCalls, s.drawCalls);
@@ -116,7 +118,7 @@ void BM_FrameRenderSubmit(benchmark::State& state) {
   Busy& b = Shared(false);
   for (auto _ : state) {
     b.gl.Bind();
-    b.renderer.Draw(b.game->ctx(), b.vp);
+    b.renderer->Draw(b.game->ctx(), b.vp);
     state.PauseTiming();
     glFinish();  // llvmpipe's rasterising is not the game's submission cost
     b.Next();
@@ -134,7 +136,7 @@ void BM_FrameRenderSubmitTinyArea(benchmark::State& state) {
   const eng::render::Viewport tiny = eng::render::FitPortrait(39, 84, 0.1f, &logical);
   for (auto _ : state) {
     b.gl.Bind();
-    b.renderer.Draw(b.game->ctx(), tiny);
+    b.renderer->Draw(b.game->ctx(), tiny);
     state.PauseTiming();
     glFinish();
     b.Next();
@@ -148,7 +150,7 @@ void WholeFrame(benchmark::State& state, bool title) {
   Busy& b = Shared(title);
   for (auto _ : state) {
     b.gl.Bind();
-    b.renderer.Draw(b.game->ctx(), b.vp);
+    b.renderer->Draw(b.game->ctx(), b.vp);
     glFinish();
     state.PauseTiming();
     b.Next();

@@ -43,6 +43,7 @@ App::~App() {
 
 void App::SetScreenSize(Vec2 logical) {
   screen_ = logical;
+  ctx_->events.SetScreen(logical);
   for (auto& r : ctx_->scene.roots()) Layout(r.get(), screen_);
 }
 

@@ -77,6 +77,7 @@ T* UpFrom(Object* o) {
 }  // namespace
 
 Object* EventSystem::RaycastTop(Vec2 pos) const {
+  if (screen_.x > 0.f && !Rect{Vec2(0.f), screen_}.Contains(pos)) return nullptr;
   const Targets t = CollectCanvases(*scene_);
   for (size_t i = t.list.size(); i-- > t.floor;) {
     const Target& e = t.list[i];

@@ -128,14 +128,19 @@ class EventSystem {
   bool pressed() const { return pressed_; }
   bool dragging() const { return dragging_; }
 
-  // The topmost raycast target under a point that no blocker covers, or nullptr.
+  // The topmost raycast target under a point that no blocker covers, or
+  // nullptr; a point outside the screen hits nothing, however far parked
+  // elements reach.
   Object* RaycastTop(Vec2 pos) const;
+  // The screen in logical pixels (App::SetScreenSize keeps it).
+  void SetScreen(Vec2 size) { screen_ = size; }
 
  private:
   // True when a blocker is drawn over `o` (or `o` takes no input at all).
   bool Covered(const Object* o) const;
 
   Scene* scene_;
+  Vec2 screen_{0.f};  // 0 x 0: not known yet, nothing is outside
   bool pressed_ = false;
   bool dragging_ = false;
   PointerData data_{};

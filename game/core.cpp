@@ -89,6 +89,10 @@ void Core::Start() {
   DataManager::Load();
 }
 
+Core::~Core() {
+  if (gv::core == this) gv::core = nullptr;
+}
+
 void Core::InitServices() {
   LoadData();
   if (eng::Analytics* a = eng::Ctx().services.analytics) a->Init();
@@ -184,8 +188,14 @@ void Core::PassDragDirection(const std::string& _dir) {
 // Time away never counts, whatever order the platform's notes come in (a
 // browser sends "resumed" before "focus gained"), repeated or not: a note of
 // leaving closes the interval, the first note of coming back opens one.
+// Notes can arrive before the game has loaded (an app sent away while it
+// starts): they only mark it away, so the first interval does not count
+// the time until it comes back.
 void Core::OnApplicationFocus(bool hasFocus) {
-  if (!isLoaded) return;
+  if (!isLoaded) {
+    isAway = !hasFocus;
+    return;
+  }
   if (hasFocus) {
     isAway = false;
     gv::ResetStartTime();
@@ -196,13 +206,19 @@ void Core::OnApplicationFocus(bool hasFocus) {
 }
 
 void Core::OnApplicationPause(bool paused) {
-  if (!isLoaded) return;
+  if (!isLoaded) {
+    isAway = paused;
+    return;
+  }
   LogSecondsPlayed();
   isAway = paused;
 }
 
 void Core::OnApplicationQuit() {
-  if (!isLoaded) return;
+  if (!isLoaded) {
+    isAway = true;
+    return;
+  }
   LogSecondsPlayed();
   isAway = true;
 }

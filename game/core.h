@@ -56,6 +56,7 @@ class Core : public eng::Component {
   // as it arrives (method name, id or direction). Not part of the game.
   std::function<void(const char* method, const std::string& arg)> inputTrace;
 
+  ~Core() override;  // a torn-down game leaves gv::core empty
   void Awake() override;
   void Start() override;
   void OnApplicationFocus(bool hasFocus) override;

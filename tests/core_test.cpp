@@ -176,6 +176,17 @@ TEST(Core, NotificationsBeforeLoadingChangeAndWriteNothing) {
   EXPECT_EQ(g.save().secondsPlayedGame, 0);
 }
 
+// Tests and tools run several games in one process: a tap in a new game's
+// first frame, before its controller starts, must not reach the last one's.
+TEST(Core, ATornDownGameLeavesNoControllerBehind) {
+  {
+    GameDriver g;
+    g.Frame();
+    ASSERT_EQ(gv::core, g.core());
+  }
+  EXPECT_EQ(gv::core, nullptr);
+}
+
 TEST(Core, PlayTimeIsLoggedInWholeSecondsPerInterval) {
   GameDriver g;
   g.Frame();

@@ -70,4 +70,22 @@ TEST(PlayTime, TimeAwayNeverCountsInAnyOrderOfNotes) {
   }
 }
 
+// A phone backgrounded while the game launches: the note arrives in the
+// first frame, before the controller has loaded.
+TEST(PlayTime, AGameSentAwayWhileStartingCountsNoTimeAway) {
+  for (N leave : {N::Paused, N::FocusLost, N::Quit}) {
+    SCOPED_TRACE(static_cast<int>(leave));
+    GameDriver g;
+    g.app().Notify(leave);
+    g.Frame();
+    g.Step(20.0);
+    g.app().Notify(leave == N::Paused ? N::Resumed : N::FocusGained);
+    g.Frame();
+    g.Step(3.4);
+    g.app().Notify(N::Paused);
+    g.Frame();
+    EXPECT_EQ(g.save().secondsPlayedGame, 3);
+  }
+}
+
 }  // namespace

@@ -183,4 +183,20 @@ TEST_F(UiFixture, PointersAtNoRealPlaceAreLoggedAndChangeNothing) {
         << what;
 }
 
+// A button parked below the screen (a closed panel's, say) is out of reach:
+// a press there, in a letter-box bar, hits nothing.
+TEST_F(UiFixture, NothingOutsideTheScreenTakesAPress) {
+  button->transform.localPosition = {195, -200, 0};
+  for (Vec2 at : {Vec2(195, -200), Vec2(195, -170)}) {
+    Input(InputEvent::PointerDown, at);
+    Input(InputEvent::PointerUp, at);
+  }
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(drags.empty());
+  button->transform.localPosition = {195, 20, 0};  // half on screen: its visible half acts
+  Input(InputEvent::PointerDown, {195, 30});
+  Input(InputEvent::PointerUp, {195, 30});
+  EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace

@@ -249,9 +249,6 @@ void Monkey::StartGame() {
 void Monkey::Restart() {
   ++restarts_;
   game_.reset();
-  // A new process starts with no controller; the torn-down game leaves
-  // gv::core pointing at its destroyed one.
-  gv::core = nullptr;
   StartGame();
 }
 
@@ -414,9 +411,7 @@ void Monkey::Tap(eng::Vec2 at, int holdFrames) {
 }
 
 bool Monkey::ButtonCentre(const char* id, eng::Vec2* at) {
-  if (!FindButtonCentre(game_->t().scene(), id, at)) return false;
-  // A thumb reaches only the screen; buttons parked off it are not "shown".
-  return at->x >= 0.f && at->y >= 0.f && at->x <= screen_.x && at->y <= screen_.y;
+  return FindButtonCentre(game_->t().scene(), id, at);
 }
 
 bool Monkey::TapButton(const char* id) {

@@ -1,10 +1,11 @@
-// The renderer's GL-free parts: the letter-box table, text layout and the
-// particle paths the renderer draws.
+// The renderer's GL-free parts: the letter-box table, text layout, the
+// particle paths the renderer draws and the window's choice of MSAA.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/render/font_atlas.h"
+#include "engine/render/msaa.h"
 #include "engine/render/particles.h"
 #include "engine/render/viewport.h"
 
@@ -177,4 +178,23 @@ TEST(Particles, FadeOutAndVanishWhenTheBurstEnds) {
   }
   burst.Advance(0.5f);  // past the lifetime: the burst stops
   for (int i = 0; i < burst.count; ++i) EXPECT_FALSE(EvaluateParticle(burst, i, false, &p));
+}
+
+TEST(Msaa, OffOnSoftwareRasterisersOnOnGpusAndThePlayersChoiceWins) {
+  struct Case {
+    int requested;
+    const char* renderer;
+    int samples;
+  } cases[] = {
+      {-1, "llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+      {-1, "softpipe", 0},
+      {-1, "Google SwiftShader", 0},
+      {-1, "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", 0},
+      {-1, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", kHardwareMsaaSamples},
+      {-1, "Adreno (TM) 610", kHardwareMsaaSamples},
+      {-1, "", kHardwareMsaaSamples},  // unknown: assume a GPU
+      {2, "llvmpipe (LLVM 15.0.6, 256 bits)", 2},
+      {0, "Mali-G52", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MsaaSamples(c.requested, c.renderer), c.samples) << c.renderer;
 }
