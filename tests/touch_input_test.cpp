@@ -29,7 +29,7 @@ TEST(TouchInput, EveryDragIsClassifiedWhereverItEnds) {
     const char* dir;
     const char* klass;
   } cases[] = {
-      {"mostly left", {{500, 800}, {400, 790}, {300, 780}}, "left", "Left"},
+      {"mostly left", {{380, 800}, {280, 790}, {180, 780}}, "left", "Left"},
       {"45 degrees is vertical", {{100, 100}, {150, 150}, {200, 200}}, "", "Up"},
       {"straight down", {{100, 100}, {100, 70}, {100, 40}}, "", "Down"},
       {"back to the start", {{100, 100}, {130, 100}, {100, 100}}, "", "Down"},
