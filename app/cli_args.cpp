@@ -1,5 +1,6 @@
 #include "app/cli_args.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -31,6 +32,15 @@ bool ParseSize(std::string_view text, int lo, int hi, int* width, int* height) {
     return false;
   *width = static_cast<int>(w);
   *height = static_cast<int>(h);
+  return true;
+}
+
+bool ParseOutFile(std::string_view text, std::string_view suffix) {
+  if (text.size() <= suffix.size() || text.front() == '-') return false;
+  const std::string_view tail = text.substr(text.size() - suffix.size());
+  for (size_t i = 0; i < suffix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(tail[i])) != std::tolower(static_cast<unsigned char>(suffix[i])))
+      return false;
   return true;
 }
 

@@ -15,5 +15,8 @@ bool ParseNumber(std::string_view text, double lo, double hi, double* out);
 bool ParseWhole(std::string_view text, uint64_t lo, uint64_t hi, uint64_t* out);
 // "WxH", both whole numbers in [lo, hi]: "390x844".
 bool ParseSize(std::string_view text, int lo, int hi, int* width, int* height);
+// A file to write, named with `suffix` (any case): "day.wav". A name that
+// starts with '-' is refused, so a forgotten value never swallows the next flag.
+bool ParseOutFile(std::string_view text, std::string_view suffix);
 
 }  // namespace cli

@@ -1,15 +1,18 @@
 // gavel: the desktop game.
 //
-//   gavel [--data-dir DIR]                 play in a window (mouse = finger,
+//   gavel [--data-dir DIR] [--msaa N]      play in a window (mouse = finger,
 //                                          Left/Right = swipes, Esc quits)
 //   gavel --screenshot OUT.png --at SECONDS [--verdicts LRRLR] [--size WxH]
 //         [--data-dir DIR] [--seed S]      no window: plays by script on the
-//                                          simulated clock, as gavel-sim does,
+//         [--tap ID]...                    simulated clock, as gavel-sim does,
 //                                          and writes the frame at SECONDS
+//                                          (after tapping the buttons ID, in
+//                                          order, at SECONDS)
 //
 // Without --data-dir the window game keeps its save in the user's data
 // directory and a screenshot uses a fresh temporary one. A second copy of the
 // game on the same folder plays without saving and says so on its title.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -20,7 +23,9 @@
 #include "engine/app.h"
 #include "engine/platform/data_lock.h"
 #include "engine/platform/glfw/desktop.h"
+#include "engine/platform/openal_audio.h"
 #include "game/data_manager.h"
+#include "game/sound_set.h"
 #include "scene/courtroom_scene.h"
 
 namespace {
@@ -30,17 +35,19 @@ constexpr double kMaxShotSeconds = 3600.0;  // an hour of play, some ninety days
 int Usage(const char* why) {
   std::fprintf(stderr,
                "gavel: %s\n"
-               "usage: gavel [--data-dir DIR]\n"
+               "usage: gavel [--data-dir DIR] [--msaa N]\n"
                "       gavel --screenshot OUT.png --at SECONDS [--verdicts LRRLR] [--size WxH]\n"
-               "             [--data-dir DIR] [--seed S]\n",
+               "             [--data-dir DIR] [--seed S] [--tap ID]...\n",
                why);
   return 2;
 }
 
 std::string FontPath(const char* argv0) {
-  // Next to the binary (installed copy), else the system font.
-  const std::filesystem::path local = std::filesystem::path(argv0).parent_path() / "Comfortaa-Bold.ttf";
-  if (std::filesystem::exists(local)) return local.string();
+  // The atlas baked next to the binary at build time, else a font file there
+  // (installed copy), else the system font.
+  const std::filesystem::path dir = std::filesystem::path(argv0).parent_path();
+  for (const char* name : {"gavel-font.atlas", "Comfortaa-Bold.ttf"})
+    if (std::filesystem::exists(dir / name)) return (dir / name).string();
   return "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
 }
 
@@ -65,6 +72,8 @@ void LockDataDir(eng::DataLock& lock, const std::string& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto startedAt = std::chrono::steady_clock::now();
+  int msaa = -1;  // the window chooses
   ShotOptions shot;
   std::string dataDir;
   bool screenshot = false;
@@ -74,8 +83,8 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
     auto bad = [&](const char* wanted) { return Usage((a + " '" + v + "': " + wanted).c_str()); };
-    if (a == "--at" || a == "--verdicts" || a == "--size" || a == "--seed") shotOnly = a;
-    if (a == "--quit-after") windowOnly = a;
+    if (a == "--at" || a == "--verdicts" || a == "--size" || a == "--seed" || a == "--tap") shotOnly = a;
+    if (a == "--quit-after" || a == "--msaa") windowOnly = a;
     uint64_t whole = 0;
     if (a == "--screenshot" && v) {
       screenshot = true;
@@ -93,9 +102,15 @@ int main(int argc, char** argv) {
     } else if (a == "--seed" && v) {
       if (!cli::ParseWhole(argv[++i], 0, UINT32_MAX, &whole)) return bad("needs a whole number from 0 to 4294967295");
       shot.seed = static_cast<uint32_t>(whole);
+    } else if (a == "--tap" && v) {
+      shot.taps.push_back(argv[++i]);
+      if (shot.taps.back().empty()) return bad("needs a button id");
     } else if (a == "--data-dir" && v) {
       dataDir = argv[++i];
       if (dataDir.empty()) return bad("needs a folder name");
+    } else if (a == "--msaa" && v) {  // samples of multisampling, 0 = off
+      if (!cli::ParseWhole(argv[++i], 0, 16, &whole)) return bad("needs a whole number of samples from 0 to 16");
+      msaa = static_cast<int>(whole);
     } else if (a == "--quit-after" && v) {  // smoke tests: close the window after N s
       if (!cli::ParseNumber(argv[++i], 0.0, 1e6, &quitAfter)) return bad("needs seconds, from 0 to 1000000");
     } else {
@@ -121,12 +136,16 @@ int main(int argc, char** argv) {
   eng::NullHaptics haptics;  // desktops have no haptic motor
   eng::LoggingAnalytics analytics;
   eng::LoggingSocial social;
-  eng::Services services{&log, &random, &clock, &storage, &haptics, &analytics, &social};
+  eng::OpenALAudio audio;  // outlives the app; silent without a sound device
+  audio.Open(MakeSoundSet(), log);
+  eng::Services services{&log, &random, &clock, &storage, &haptics, &analytics, &social, &audio};
   eng::App app(services);
   BuildCourtroomScene(app);
   eng::glfw::DesktopOptions options;
   options.fontPath = shot.fontPath;
   options.quitAfterSeconds = quitAfter;
+  options.msaa = msaa;
+  options.startedAt = startedAt;
   const int rc = eng::glfw::Run(app, options);
   if (rc != 0)
     std::fprintf(stderr, "gavel: no display here; try `gavel --screenshot out.png --at 12` or `./play --web`\n");

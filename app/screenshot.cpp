@@ -15,6 +15,7 @@
 
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kTapSettleSeconds = 0.4;  // a panel's pop-in is over by then
 
 // The renderer says what went wrong in the game's log, which a screenshot
 // keeps in memory.
@@ -51,6 +52,18 @@ int PlayAndWrite(const ShotOptions& o, eng::OfflineServices& offline) {
     app.Frame(kFrameSeconds);
     clock.now = clockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                  std::chrono::duration<double>(app.time()));
+  }
+  for (const std::string& id : o.taps) {
+    eng::Vec2 at;
+    if (!FindButtonCentre(app.scene(), id, &at)) {
+      std::fprintf(stderr, "gavel: %s not written: no button '%s' to tap at %.2f s\n", o.out.c_str(), id.c_str(),
+                   app.time());
+      return 1;
+    }
+    app.Queue({eng::InputEvent::PointerDown, at});
+    app.Frame(kFrameSeconds);
+    app.Queue({eng::InputEvent::PointerUp, at});
+    for (double t = 0; t < kTapSettleSeconds; t += kFrameSeconds) app.Frame(kFrameSeconds);
   }
   gl.Bind();
   renderer.Draw(app.ctx(), vp);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "scene/autoplay.h"
 
@@ -15,6 +16,9 @@ struct ShotOptions {
   std::string dataDir;            // empty: a fresh temporary directory
   uint32_t seed = 1;
   std::string fontPath;
+  // Buttons tapped in order at `at` (each given time to settle); the frame
+  // is written after the last.
+  std::vector<std::string> taps;
 };
 
 // 0 on success, non-zero (with a message on stderr) otherwise.

@@ -4,6 +4,7 @@
 //
 //   gavel-sim --data-dir DIR [--days N --verdicts LRRLR...] [--fps 60]
 //             [--seed S] [--trace] [--dump-save] [--seconds N] [--log]
+//             [--audio-wav OUT.wav]
 //
 // With --days it plays N days (taps, swipes and all, see scene/autoplay.h)
 // and stops once the N-th results screen has opened; without it, it runs
@@ -13,10 +14,14 @@
 // call run, and "<seconds> Core.ButtonClick <id>" / "<seconds>
 // Core.PassDragDirection <dir>" for every click and swipe ("" for an empty
 // direction). --dump-save then prints the save file's record as one JSON
-// object. --log echoes the game's diagnostic log to stderr.
+// object. --log echoes the game's diagnostic log to stderr. --audio-wav
+// writes what the run sounds like (the real OpenAL mix on the simulated
+// clock, see app/audio_wav.h) and says its length, peak and RMS on stderr.
 // Exit codes: 0 done, 1 the days were not graded in time (or --dump-save
-// could not read the save), 2 bad options, 3 another copy of the game is
+// could not read the save, or the WAV could not be completed), 2 bad options
+// (or no loopback mix / an unwritable --audio-wav), 3 another copy of the game is
 // using the data folder (nothing was played).
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +29,7 @@
 #include <memory>
 #include <string>
 
+#include "app/audio_wav.h"
 #include "app/cli_args.h"
 #include "engine/app.h"
 #include "engine/component.h"
@@ -33,6 +39,7 @@
 #include "game/data_manager.h"
 #include "game/globals.h"
 #include "game/save_data.h"
+#include "game/sound_set.h"
 #include "scene/autoplay.h"
 #include "scene/courtroom_scene.h"
 
@@ -51,13 +58,14 @@ struct Options {
   bool dumpSave = false;
   bool log = false;
   double seconds = 5.0;
+  std::string audioWav;
 };
 
 int Usage(const char* why) {
   std::fprintf(stderr,
                "gavel-sim: %s\n"
                "usage: gavel-sim --data-dir DIR [--days N --verdicts LRRLR...] [--fps 60] [--seed S]\n"
-               "                 [--trace] [--dump-save] [--seconds N] [--log]\n",
+               "                 [--trace] [--dump-save] [--seconds N] [--log] [--audio-wav OUT.wav]\n",
                why);
   return 2;
 }
@@ -95,6 +103,9 @@ int Parse(int argc, char** argv, Options* o) {
         return Usage("--seed needs a whole number from 0 to 4294967295");
       o->seeded = true;
       o->seed = static_cast<uint32_t>(whole);
+    } else if (a == "--audio-wav") {
+      if (!value(&v) || !cli::ParseOutFile(v, ".wav")) return Usage("--audio-wav needs a file name ending in .wav");
+      o->audioWav = v;
     } else if (a == "--seconds") {
       if (!value(&v) || !cli::ParseNumber(v, 0.0, 1e6, &o->seconds)) return Usage("--seconds needs 0..1000000");
     } else {
@@ -151,6 +162,15 @@ int main(int argc, char** argv) {
   services.haptics = &haptics;
   services.analytics = &analytics;
   services.social = &social;
+  AudioWav wav;
+  if (!opt.audioWav.empty()) {
+    std::string why;
+    if (!wav.Open(opt.audioWav, MakeSoundSet(), log, &why)) {
+      std::fprintf(stderr, "gavel-sim: --audio-wav: %s\n", why.c_str());
+      return 2;
+    }
+    services.audio = wav.audio();
+  }
 
   eng::App app(services);
   BuildCourtroomScene(app);
@@ -164,6 +184,7 @@ int main(int argc, char** argv) {
 
   // The UTC clock follows the game clock, as it would on a device.
   auto frame = [&] {
+    wav.RenderTo(app.time() + std::min(1.0 / opt.fps, eng::kMaxFrameSeconds));
     app.Frame(1.0 / opt.fps);
     clock.now = clockStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                  std::chrono::duration<double>(app.time()));
@@ -190,6 +211,16 @@ int main(int argc, char** argv) {
 
   app.Notify(eng::Note::Quit);
   frame();
+  if (!opt.audioWav.empty()) {
+    std::string why;
+    if (!wav.Close(&why)) {
+      std::fprintf(stderr, "gavel-sim: --audio-wav %s: %s\n", opt.audioWav.c_str(), why.c_str());
+      rc = 1;
+    } else {
+      std::fprintf(stderr, "gavel-sim: wrote %s: %.2f s, peak %.4f, RMS %.5f\n", opt.audioWav.c_str(), wav.seconds(),
+                 wav.peak(), wav.rms());
+    }
+  }
 
   if (opt.dumpSave) {
     SaveData record;

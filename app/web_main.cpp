@@ -22,8 +22,10 @@
 #include "engine/app.h"
 #include "engine/context.h"
 #include "engine/object.h"
+#include "engine/platform/openal_audio.h"
 #include "engine/platform/web/frame_pacer.h"
 #include "engine/platform/web/game_area.h"
+#include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_haptics.h"
 #include "engine/platform/web/web_input.h"
 #include "engine/platform/web/web_lifecycle.h"
@@ -37,6 +39,7 @@
 #include "game/data_manager.h"
 #include "game/globals.h"
 #include "game/save_data.h"
+#include "game/sound_set.h"
 #include "scene/autoplay.h"
 #include "scene/courtroom_scene.h"
 #include "ui/main_ui.h"
@@ -44,7 +47,7 @@
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
-constexpr const char* kFontPath = "/assets/Comfortaa-Bold.ttf";
+constexpr const char* kFontPath = "/assets/gavel-font.atlas";  // baked at build time
 // Multisampling where pixels are big enough to show jagged edges; at 2x and
 // more the phone's own pixels hide them and MSAA would cost fill rate.
 constexpr double kMsaaBelowPixelRatio = 2.0;
@@ -127,6 +130,7 @@ struct WebGame {
   eng::web::WebHaptics haptics;
   eng::LoggingAnalytics analytics;
   eng::LoggingSocial social;
+  eng::OpenALAudio audio;  // silent when the browser gives no AudioContext
   std::unique_ptr<eng::App> app;
 
   GLFWwindow* window = nullptr;
@@ -190,7 +194,8 @@ void Frame() {
   if (!g.shown) {
     g.shown = true;
     g.page.FirstFrame();
-    eng::LogLine("Web: first frame");
+    // performance.now() counts from the start of the page's navigation.
+    eng::LogL("Web: first frame drawn ", static_cast<long>(emscripten_get_now()), " ms after the page started loading");
   }
 }
 
@@ -241,6 +246,8 @@ int main() {
   services.haptics = &g.haptics;
   services.analytics = &g.analytics;
   services.social = &g.social;
+  if (g.audio.Open(MakeSoundSet(), g.log)) eng::web::InstallWebAudio();
+  services.audio = &g.audio;
   g.app = std::make_unique<eng::App>(services);
   LogStorage();
   // Saves go to IndexedDB after every write, never over stored data this

@@ -4,6 +4,7 @@
 #include "engine/animator.h"
 #include "engine/context.h"
 #include "engine/object.h"
+#include "game/util.h"
 
 namespace {
 constexpr float kMinSpeed = 1.95f;
@@ -12,9 +13,17 @@ constexpr int kSitPoses = 6;
 constexpr int kStandPoses = 2;
 }  // namespace
 
-void CrowdController::StandIdle() { CrowdAction("stand"); }
+void CrowdController::StandIdle() {
+  CrowdAction("stand");
+  seated = false;
+  Util::StopLoop(eng::Sound::Murmur);
+}
 
-void CrowdController::SitDown() { CrowdAction("sit"); }
+void CrowdController::SitDown() {
+  CrowdAction("sit");
+  seated = true;
+  Util::StartLoop(eng::Sound::Murmur);
+}
 
 void CrowdController::CrowdWalkIn() {
   for (eng::Animator* a : crowd) {

@@ -1,6 +1,7 @@
 // CrowdController: the spectator gallery. It seats the whole gallery
 // (SitDown), stands it up (StandIdle) and sends every spectator through its
 // walk-in (CrowdWalkIn); each spectator draws its own pose, speed and delay.
+// A seated gallery murmurs (a sound loop) until it stands again.
 // Called by Core on the main thread.
 #pragma once
 #include <string>
@@ -17,6 +18,7 @@ class CrowdController : public eng::Component {
   // Every spectator's animator, in a fixed order; each one's object also
   // carries a CrowdWalker.
   std::vector<eng::Animator*> crowd;
+  bool seated = false;  // between SitDown and StandIdle: the murmur's time
 
   void StandIdle();
   void SitDown();

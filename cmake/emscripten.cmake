@@ -26,7 +26,7 @@ endif()
 option(GAVEL_WERROR "Treat warnings as errors" OFF)
 set(GAVEL_WEB_OUT "${GAVEL_ROOT}/build/web" CACHE PATH "Where gavel_site puts the finished site")
 set(GAVEL_FONT "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf" CACHE FILEPATH
-  "The UI font, shipped in gavel.data as /assets/Comfortaa-Bold.ttf")
+  "The UI font, baked into the glyph atlas shipped in gavel.data as /assets/gavel-font.atlas")
 set(GAVEL_CLOSURE_COMPILER "${GAVEL_ROOT}/e2e/node_modules/.bin/google-closure-compiler" CACHE FILEPATH
   "Closure Compiler for the release link (npm google-closure-compiler@20220104.0.0; Debian's is too old)")
 find_program(GAVEL_NODE NAMES node nodejs REQUIRED)
@@ -55,6 +55,7 @@ file(GLOB GAVEL_WEB_SOURCES CONFIGURE_DEPENDS
   "${GAVEL_ROOT}/engine/*.cpp"
   "${GAVEL_ROOT}/engine/render/*.cpp"
   "${GAVEL_ROOT}/engine/platform/web/*.cpp"
+  "${GAVEL_ROOT}/engine/platform/openal_audio.cpp"
   "${GAVEL_ROOT}/game/*.cpp"
   "${GAVEL_ROOT}/cases/*.cpp"
   "${GAVEL_ROOT}/courtroom/*.cpp"
@@ -77,13 +78,36 @@ target_include_directories(gavel_web_parts SYSTEM PUBLIC "${GAVEL_STAGED_INCLUDE
 target_compile_definitions(gavel_web_parts PUBLIC MSGPACK_NO_BOOST)
 target_compile_options(gavel_web_parts PUBLIC ${GAVEL_WEB_COMPILE_OPTIONS})
 
+# The glyph atlas is baked by tools/bake_font built for this machine (the
+# page never sees the TrueType file, and the program reads only baked atlases).
+find_program(GAVEL_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
+file(GLOB GAVEL_HOST_ENGINE_SOURCES CONFIGURE_DEPENDS "${GAVEL_ROOT}/engine/*.cpp")
+set(GAVEL_BAKE_FONT "${CMAKE_BINARY_DIR}/host/bake_font")
+add_custom_command(OUTPUT "${GAVEL_BAKE_FONT}"
+  COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"
+  COMMAND "${GAVEL_HOST_CXX}" -std=c++20 -O1 "-I${GAVEL_ROOT}" "${GAVEL_ROOT}/tools/bake_font.cpp"
+          "${GAVEL_ROOT}/engine/render/font_atlas.cpp" ${GAVEL_HOST_ENGINE_SOURCES} -o "${GAVEL_BAKE_FONT}"
+  DEPENDS "${GAVEL_ROOT}/tools/bake_font.cpp" "${GAVEL_ROOT}/engine/render/font_atlas.cpp"
+          "${GAVEL_ROOT}/engine/render/font_atlas.h" ${GAVEL_HOST_ENGINE_SOURCES}
+  COMMENT "Building the font baker for this machine"
+  VERBATIM)
+set(GAVEL_FONT_ATLAS "${CMAKE_BINARY_DIR}/gavel-font.atlas")
+add_custom_command(OUTPUT "${GAVEL_FONT_ATLAS}"
+  COMMAND "${GAVEL_BAKE_FONT}" "${GAVEL_FONT}" "${GAVEL_FONT_ATLAS}"
+  DEPENDS "${GAVEL_BAKE_FONT}" "${GAVEL_FONT}"
+  COMMENT "Baking the UI font atlas"
+  VERBATIM)
+add_custom_target(gavel_font_atlas DEPENDS "${GAVEL_FONT_ATLAS}")
+target_compile_definitions(gavel_web_parts PUBLIC GAVEL_BAKED_FONT_ONLY)
+
 set(GAVEL_PRE_JS "${GAVEL_ROOT}/engine/platform/web/storage_pre.js")
 add_executable(gavel "${GAVEL_ROOT}/app/web_main.cpp")
 target_link_libraries(gavel PRIVATE gavel_web_parts)
 set_target_properties(gavel PROPERTIES
   OUTPUT_NAME gavel SUFFIX ".js"
   CXX_LINKER_LAUNCHER "${GAVEL_EMCC_ENV}"
-  LINK_DEPENDS "${GAVEL_PRE_JS};${GAVEL_FONT}")
+  LINK_DEPENDS "${GAVEL_PRE_JS};${GAVEL_FONT_ATLAS}")
+add_dependencies(gavel gavel_font_atlas)
 target_link_options(gavel PRIVATE
   -fwasm-exceptions
   -sUSE_GLFW=3
@@ -92,8 +116,9 @@ target_link_options(gavel PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -lidbfs.js
+  -lopenal
   "SHELL:--pre-js ${GAVEL_PRE_JS}"
-  "SHELL:--preload-file ${GAVEL_FONT}@/assets/Comfortaa-Bold.ttf"
+  "SHELL:--preload-file ${GAVEL_FONT_ATLAS}@/assets/gavel-font.atlas"
   $<$<CONFIG:Release>:-Os>
   "$<$<CONFIG:Release>:SHELL:--closure 1>"
   $<$<CONFIG:Debug>:-O1>

@@ -43,6 +43,7 @@ const Vec3 kPoliceStandEuler{0.f, 66.749f, 0.f};
 const Vec3 kPoliceArrest{-0.97f, -1.57f, -0.8f};
 const Vec3 kPoliceArrestEuler{0.f, 84.739f, 0.f};
 const Vec3 kPoliceExit{0.75f, -1.57f, -2.89f};
+constexpr float kPoliceStepSeconds[] = {0.05f, 0.3f, 0.55f};  // into his 0.75 s walk-in
 
 // Where suspects leave to.
 const Vec3 kLedAway{1.67f, -1.45f, -2.21f};
@@ -236,6 +237,10 @@ void World::EnterPolice() {
   policeMan->transform.localPosition = kPoliceStart;
   Tween::MoveLocal(policeMan, kPoliceStand, 0.75f);
   Tween::RotateLocal(policeMan, kPoliceStandEuler, 0.75f);
+  // His steps ride on 0 s tweens of his own, so an arrest that cancels his
+  // walk-in silences the rest of them too.
+  for (float at : kPoliceStepSeconds)
+    Tween::Value(policeMan, 0.f, 1.f, 0.f, [](float) { Util::PlaySound(eng::Sound::Footstep); }).SetDelay(at);
   Invoke("EndMoveIn", 0.75f);
 }
 
@@ -312,6 +317,7 @@ void World::Guilty() {
   handLeft->transform.SetEulerAngles(kLeftRest);
   Tween::Rotate(handLeft, kLeftPoint, 0.5f).SetEase(Ease::OutBack);
   Tween::Rotate(handLeft, kLeftRest, 0.5f).SetEase(Ease::InBack).SetDelay(1.f);
+  Util::PlaySound(eng::Sound::Gasp);
   ui->ExitGuiltyBtns();
   SendGuiltyRings();
   ui->OpenSpeech("Guilty!", "FF7462", 0.f, 1.f);
@@ -357,6 +363,7 @@ void World::NotGuilty() {
   MainUI* ui = gv::core->mainUI;
   const bool correct = CheckResult(false);
   Util::Vibrate(HapticKind::MediumImpact);
+  if (correct) Util::PlaySound(eng::Sound::Cheer);
   Play(handRight, "ThumbUp");
   handRight->transform.SetEulerAngles(kRightRest);
   Tween::Rotate(handRight, kRightThumbsUp, 0.5f).SetEase(Ease::OutBack);
@@ -409,6 +416,7 @@ void World::SlamNext() {
 
 void World::SlamParticle() {
   Util::Vibrate(HapticKind::MediumImpact);
+  Util::PlaySound(eng::Sound::GavelKnock);
   if (gavelExplode) gavelExplode->Play();
 }
 

@@ -8,6 +8,7 @@ namespace eng::synth {
 namespace {
 constexpr float kPi = 3.14159265358979f;
 constexpr float kReleaseS = 0.005f;  // every envelope ends with this ramp, so a cut never clicks
+constexpr float kGuardS = 0.0005f;   // fade-in of a finished clip
 
 float Wrap(float phase) { return phase - std::floor(phase); }
 
@@ -20,19 +21,37 @@ float Osc(Shape s, float phase) {
   return 0.f;
 }
 
+// An Env sample by sample, the decay a product rather than an exp per sample.
+class EnvSteps {
+ public:
+  explicit EnvSteps(const Env& e)
+      : e_(e), fall_(std::exp(-1.f / (e.decayS * kSynthRate))), release_(std::min(kReleaseS, e.lengthS * 0.5f)) {}
+  float Next() {
+    const float t = static_cast<float>(i_++) / kSynthRate;
+    if (t >= e_.lengthS) return 0.f;
+    float v;
+    if (t < e_.attackS) {
+      v = t / e_.attackS;
+    } else {
+      v = level_;
+      level_ *= fall_;
+    }
+    return t > e_.lengthS - release_ ? v * (e_.lengthS - t) / release_ : v;
+  }
+
+ private:
+  Env e_;
+  float fall_, release_;
+  float level_ = 1.f;
+  int i_ = 0;
+};
+
 // Sample range [first, end) of a part starting at startS, clipped to w.
 void Range(const Wave& w, float startS, float lengthS, int* first, int* end) {
   *first = std::max(0, Samples(startS));
   *end = std::min(static_cast<int>(w.size()), Samples(startS + lengthS));
 }
 }  // namespace
-
-float Env::At(float t) const {
-  if (t < 0.f || t >= lengthS) return 0.f;
-  const float rise = t < attackS ? t / attackS : std::exp(-(t - attackS) / decayS);
-  const float release = std::min(kReleaseS, lengthS * 0.5f);
-  return t > lengthS - release ? rise * (lengthS - t) / release : rise;
-}
 
 float Noise::Next() {
   state_ ^= state_ << 13;
@@ -60,28 +79,37 @@ void LowPass::Tune(float hz) { a_ = 1.f - std::exp(-2.f * kPi * hz / kSynthRate)
 void Add(Wave& w, const Tone& t) {
   int first = 0, end = 0;
   Range(w, t.startS, t.env.lengthS, &first, &end);
-  const float glide = t.env.lengthS > 0.f ? std::log(t.hz1 / t.hz0) / t.env.lengthS : 0.f;
-  float phase = 0.f;
+  const float glide = t.env.lengthS > 0.f ? std::exp(std::log(t.hz1 / t.hz0) / (t.env.lengthS * kSynthRate)) : 1.f;
+  EnvSteps env(t.env);
+  float phase = 0.f, hz = t.hz0;
   for (int i = first; i < end; ++i) {
-    const float s = static_cast<float>(i - first) / kSynthRate;
-    float hz = t.hz0 * std::exp(glide * s);
-    if (t.vibratoDepth > 0.f) hz *= 1.f + t.vibratoDepth * std::sin(2.f * kPi * t.vibratoHz * s);
-    w[i] += t.amp * t.env.At(s) * Osc(t.shape, phase);
-    phase = Wrap(phase + hz / kSynthRate);
+    float now = hz;
+    if (t.vibratoDepth > 0.f)
+      now *= 1.f + t.vibratoDepth * std::sin(2.f * kPi * t.vibratoHz * static_cast<float>(i - first) / kSynthRate);
+    w[i] += t.amp * env.Next() * Osc(t.shape, phase);
+    phase = Wrap(phase + now / kSynthRate);
+    hz *= glide;
   }
 }
 
 void Add(Wave& w, const Hiss& h) {
   int first = 0, end = 0;
   Range(w, h.startS, h.env.lengthS, &first, &end);
+  constexpr int kRetuneSamples = 32;
   const float glide = h.env.lengthS > 0.f ? std::log(h.hz1 / h.hz0) / h.env.lengthS : 0.f;
+  EnvSteps env(h.env);
   Noise noise(h.seed);
   BandPass bp(h.hz0, h.q);
   for (int i = first; i < end; ++i) {
-    const float s = static_cast<float>(i - first) / kSynthRate;
-    if (glide != 0.f && (i - first) % 32 == 0) bp.Tune(h.hz0 * std::exp(glide * s), h.q);
-    w[i] += h.amp * h.env.At(s) * bp.Step(noise.Next());
+    if (glide != 0.f && (i - first) % kRetuneSamples == 0)
+      bp.Tune(h.hz0 * std::exp(glide * static_cast<float>(i - first) / kSynthRate), h.q);
+    w[i] += h.amp * env.Next() * bp.Step(noise.Next());
   }
+}
+
+void LowPassAll(Wave& w, float hz) {
+  LowPass lp(hz);
+  for (float& v : w) v = lp.Step(v);
 }
 
 float Peak(const Wave& w) {
@@ -90,17 +118,20 @@ float Peak(const Wave& w) {
   return p;
 }
 
-Clip Finish(Wave w, float peak, float fadeS) {
+SoundClip Finish(Wave w, float peak, float fadeS) {
   const float p = Peak(w);
   const float gain = p > 0.f ? peak / p : 0.f;
   const int n = static_cast<int>(w.size());
-  const int fade = std::min(Samples(fadeS), n / 2);
-  Clip c;
+  // The start only guards against a stray first sample (the envelopes
+  // shape the attack, and a knock must keep its snap); the end is a fade.
+  const int fadeIn = std::min(Samples(std::min(fadeS, kGuardS)), n / 2);
+  const int fadeOut = std::min(Samples(fadeS), n / 2);
+  SoundClip c;
   c.pcm.resize(w.size());
   for (int i = 0; i < n; ++i) {
     float v = w[i] * gain;
-    if (i < fade) v *= static_cast<float>(i) / fade;
-    if (n - 1 - i < fade) v *= static_cast<float>(n - 1 - i) / fade;
+    if (i < fadeIn) v *= static_cast<float>(i) / fadeIn;
+    if (n - 1 - i < fadeOut) v *= static_cast<float>(n - 1 - i) / fadeOut;
     c.pcm[i] = static_cast<int16_t>(std::lround(std::clamp(v, -1.f, 1.f) * 32767.f));
   }
   return c;

@@ -3,7 +3,7 @@
 // service plays: mono PCM16 at kSynthRate. Pure code, no sound API, so the
 // set can be checked in tests and rendered the same on every machine.
 //
-// Work in a float Wave (full scale = 1), then Finish() it into a Clip.
+// Work in a float Wave (full scale = 1), then Finish() it into a SoundClip.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -15,11 +15,11 @@ namespace eng {
 
 constexpr int kSynthRate = 22050;  // samples per second
 
-struct Clip {
+struct SoundClip {
   std::vector<int16_t> pcm;  // mono
   bool loop = false;         // the end runs into the start without a jump
 };
-using SoundSet = std::array<Clip, kSoundCount>;  // indexed by Sound
+using SoundSet = std::array<SoundClip, kSoundCount>;  // indexed by Sound
 
 namespace synth {
 
@@ -30,12 +30,11 @@ inline int Samples(float seconds) { return static_cast<int>(seconds * kSynthRate
 enum class Shape { Sine, Triangle, Saw };
 
 // Attack-decay envelope: linear rise over attackS, then exponential fall
-// with time constant decayS, cut after lengthS.
+// with time constant decayS, ramped to zero over the last 5 ms of lengthS.
 struct Env {
   float attackS = 0.002f;
   float decayS = 0.1f;
   float lengthS = 0.5f;
-  float At(float t) const;
 };
 
 // Deterministic white noise in [-1, 1).
@@ -92,12 +91,15 @@ struct Hiss {
 };
 void Add(Wave& w, const Hiss& h);
 
+// Runs the whole wave through a one-pole low-pass (dulls buzzy voices).
+void LowPassAll(Wave& w, float hz);
+
 // The largest absolute sample.
 float Peak(const Wave& w);
 
-// Scales to peak (fraction of full scale), fades the first and last
-// fadeS to zero (no click at either end) and converts to PCM16.
-Clip Finish(Wave w, float peak, float fadeS = 0.004f);
+// Scales to peak (fraction of full scale), fades in over at most 0.5 ms and
+// out over fadeS (no click at either end) and converts to PCM16.
+SoundClip Finish(Wave w, float peak, float fadeS = 0.004f);
 
 // Folds the last crossfadeS of w over its start, so played in a loop the
 // seam has no jump; w gets shorter by crossfadeS. Finish with fadeS = 0.

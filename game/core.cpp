@@ -15,6 +15,7 @@
 #include "game/util.h"
 #include "ui/main_ui.h"
 #include "ui/round_complete.h"
+#include "ui/settings_panel.h"
 
 namespace {
 constexpr int kTargetFrameRate = 60;
@@ -29,7 +30,7 @@ constexpr int kLastCase = 5;  // six cases, 0..5, then back to the first
 constexpr int kSuspectsPerDay = 5;
 
 // Every button id the game acts on (exact, case-sensitive). Each first
-// requests the selection haptic.
+// requests the selection haptic and the tap sound.
 struct ButtonAction {
   const char* id;
   void (*run)(Core&);
@@ -50,6 +51,10 @@ const ButtonAction kButtonActions[] = {
        // The hints guide a swipe: none is awaited once the hearing has closed.
        if (c.world->hearingOpen) c.mainUI->guiltyTips->SetActive(true);
      }},
+    {"settings", [](Core& c) { c.settings->Open(); }},
+    {"closeSettings", [](Core& c) { c.settings->Close(); }},
+    {"toggleSound", [](Core& c) { c.settings->ToggleSound(); }},
+    {"toggleVibration", [](Core& c) { c.settings->ToggleVibration(); }},
 };
 }  // namespace
 
@@ -169,6 +174,7 @@ void Core::ButtonClick(const char* _type, ButtonCore* /*_ref*/) {
   for (const ButtonAction& a : kButtonActions) {
     if (std::strcmp(a.id, _type) != 0) continue;
     Util::Vibrate(HapticKind::Selection);
+    Util::PlaySound(eng::Sound::Tap);
     a.run(*this);
     return;
   }
@@ -176,13 +182,13 @@ void Core::ButtonClick(const char* _type, ButtonCore* /*_ref*/) {
 
 void Core::PassDragDirection(const std::string& _dir) {
   if (inputTrace) inputTrace("PassDragDirection", _dir);
-  if (_dir == "left") {
-    Util::Vibrate(HapticKind::Selection);
+  if (_dir != "left" && _dir != "right") return;
+  Util::Vibrate(HapticKind::Selection);
+  if (world->hearingOpen) Util::PlaySound(eng::Sound::Whoosh);  // a swipe that gives the verdict
+  if (_dir == "left")
     world->Guilty();
-  } else if (_dir == "right") {
-    Util::Vibrate(HapticKind::Selection);
+  else
     world->NotGuilty();
-  }
 }
 
 // Time away never counts, whatever order the platform's notes come in (a

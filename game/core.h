@@ -24,6 +24,7 @@ class ResultOverlay;
 class TouchLayer;
 class CamShakeSimple;
 class ButtonCore;
+class SettingsPanel;
 namespace eng {
 class Object;
 }
@@ -50,6 +51,7 @@ class Core : public eng::Component {
   ResultOverlay* resultOverlay = nullptr;
   TouchLayer* touchLayer = nullptr;
   CamShakeSimple* camShake = nullptr;
+  SettingsPanel* settings = nullptr;  // the sound and vibration switches
   eng::Camera* mainCamera = nullptr;
 
   // Diagnostics for the headless runner: told of every button click and swipe

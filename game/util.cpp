@@ -51,4 +51,17 @@ void Util::PlaySound(eng::Sound _sound) {
   if (eng::Audio* a = eng::Ctx().services.audio) a->Play(_sound);
 }
 
+void Util::StartLoop(eng::Sound _sound) {
+  if (!pd::saveData().audioEnabled) return;
+  if (eng::Audio* a = eng::Ctx().services.audio) a->StartLoop(_sound);
+}
+
+void Util::StopLoop(eng::Sound _sound) {
+  if (eng::Audio* a = eng::Ctx().services.audio) a->StopLoop(_sound);
+}
+
+void Util::StopAllSounds() {
+  if (eng::Audio* a = eng::Ctx().services.audio) a->StopAll();
+}
+
 void Util::ScreenShake() { gv::core->camShake->StartShake(); }

@@ -22,4 +22,9 @@ struct Util {
   static void ScreenShake();
   // Plays a sound unless the player turned sound off (saveData.audioEnabled).
   static void PlaySound(eng::Sound _sound);
+  // A loop (the gallery's murmur) under the same switch; stopping always works.
+  static void StartLoop(eng::Sound _sound);
+  static void StopLoop(eng::Sound _sound);
+  // Silences every shot and loop at once (the switch going off).
+  static void StopAllSounds();
 };

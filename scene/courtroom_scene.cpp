@@ -26,6 +26,8 @@
 #include "scene/art_looks.h"
 #include "scene/art_parts.h"
 #include "scene/art_room.h"
+#include "scene/hud_kit.h"
+#include "scene/settings_hud.h"
 #include "ui/day_entry.h"
 #include "ui/main_ui.h"
 #include "ui/result_overlay.h"
@@ -39,49 +41,10 @@ using eng::Vec3;
 
 namespace {
 
+using namespace hud;
 using KitPtr = std::shared_ptr<art::Kit>;
 
 // ---- Small builders ------------------------------------------------------------
-
-Object* Node(Object* parent, const std::string& name, Vec3 pos = Vec3(0.f), float scale = 1.f) {
-  Object* o = parent->AddChild(name);
-  o->transform.localPosition = pos;
-  o->transform.localScale = Vec3(scale);
-  return o;
-}
-
-eng::Color Hex(const char* hex, float alpha = 1.f) { return Util::GetColor(hex, alpha); }
-
-// A child whose scale undoes `unitPx`, so what it holds is laid out in
-// logical pixels while its parent moves and scales by the game's own values.
-Object* PixelContent(Object* parent, float unitPx) {
-  return Node(parent, "Content", Vec3(0.f), 1.f / unitPx);
-}
-
-eng::Image* AddImage(Object* o, Vec2 size, eng::Color color, eng::Shape shape = eng::Shape::RoundRect,
-                     float corner = 16.f) {
-  auto* img = o->AddComponent<eng::Image>();
-  img->size = size;
-  img->color = color;
-  img->shape = shape;
-  img->cornerRadius = corner;
-  return img;
-}
-
-eng::Image* AddImageNode(Object* parent, const std::string& name, Vec2 pos, Vec2 size, eng::Color color,
-                         eng::Shape shape = eng::Shape::RoundRect, float corner = 16.f) {
-  return AddImage(Node(parent, name, Vec3(pos, 0.f)), size, color, shape, corner);
-}
-
-eng::Text* AddText(Object* parent, const std::string& name, Vec2 pos, const std::string& text, float size,
-                   eng::Color color, eng::Align align = eng::Align::Center) {
-  auto* t = Node(parent, name, Vec3(pos, 0.f))->AddComponent<eng::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->align = align;
-  return t;
-}
 
 Object* AddAnchor(Object* canvas, const std::string& name, Vec2 anchor) {
   Object* o = canvas->AddChild(name);
@@ -245,55 +208,7 @@ void BindCourtroom(const art::CourtroomArt& a, World* world) {
 // hang from the top, centre or bottom anchor and keep clear of the phone's
 // status bar (~50 px) and home bar (~35 px).
 
-constexpr const char* kInk = "3A2618";    // outlines
-constexpr const char* kCream = "FFF8E7";  // cards and panels
 constexpr float kUnitPx = 100.f;          // HUD frame units (the values the game tweens), in pixels
-
-eng::Text* Outlined(eng::Text* t, const char* color = kInk, float width = 3.f) {
-  t->outlineColor = Hex(color);
-  t->outlineWidth = width;
-  return t;
-}
-
-eng::Image* Framed(eng::Image* img, float outline = 4.f, float shadowPx = 5.f) {
-  img->outlineColor = Hex(kInk);
-  img->outlineWidth = outline;
-  if (shadowPx > 0.f) {
-    img->shadowColor = Hex("000000", 0.28f);
-    img->shadowOffset = shadowPx;
-  }
-  return img;
-}
-
-// A square turned 45 degrees: pointers, bubble tails and chevron strokes.
-eng::Image* AddTurned(Object* parent, const std::string& name, Vec2 pos, Vec2 size, float degrees,
-                      eng::Color color, eng::Shape shape = eng::Shape::RoundRect, float corner = 4.f) {
-  Object* o = Node(parent, name, Vec3(pos, 0.f));
-  o->transform.localEulerAngles = Vec3(0.f, 0.f, degrees);
-  return AddImage(o, size, color, shape, corner);
-}
-
-// A bold chevron, pointing left or right, of two rounded strokes.
-void AddChevron(Object* parent, Vec2 at, float armPx, float thickPx, bool left, eng::Color color) {
-  const float s = left ? -1.f : 1.f, h = armPx * 0.35355f;  // half the arm's reach along each axis
-  for (float up : {1.f, -1.f}) {
-    AddTurned(parent, up > 0 ? "ChevronUp" : "ChevronDown", at + Vec2(-s * h, up * h), Vec2(armPx, thickPx),
-              s * up * -45.f, color, eng::Shape::Pill);
-  }
-}
-
-ButtonCore* AddButton(Object* parent, const std::string& name, Vec2 pos, Vec2 size, const std::string& id,
-                      const std::string& label, const char* color, float fontSize) {
-  Object* o = Node(parent, name, Vec3(pos, 0.f));
-  Framed(AddImage(o, size, Hex(color), eng::Shape::Pill), 4.f, 6.f);
-  auto* b = o->AddComponent<ButtonCore>();
-  b->buttonID = id;
-  // A soft highlight along the top makes the pill read as a raised key.
-  AddImageNode(o, "Shine", Vec2(0.f, size.y * 0.2f), Vec2(size.x - size.y * 0.7f, size.y * 0.22f),
-               Hex("FFFFFF", 0.28f), eng::Shape::Pill);
-  Outlined(AddText(o, "Label", Vec2(0.f), label, fontSize, Hex("FFFFFF")), kInk, fontSize * 0.12f);
-  return b;
-}
 
 void BuildTouchLayer(Object* canvas, Core* core) {
   Object* o = canvas->AddChild("TouchLayer");
@@ -676,6 +591,7 @@ void BuildHud(eng::Scene& scene, Core* core) {
   Object* popups = AddAnchor(canvas, "Popups", Vec2(0.5f, 0.5f));
   BuildTutorial(popups, core);
   BuildResultsScreen(popups, core);
+  BuildSettingsHud(ui->gameLogo, core->complete->object(), popups, core);
 }
 
 }  // namespace

@@ -198,8 +198,9 @@ TEST(ArtParts, FaceAndHairFillEveryListAndStartHidden) {
   EXPECT_GE(kit.materialCount(), materials);
 }
 
-// Clue accessories stay visible whatever hair is drawn: no hairstyle reaches
-// out past the bandage's band or in front of the eyes where glasses sit.
+// Clue accessories stay visible whatever hair is drawn, near or far: no
+// hairstyle at any level of detail reaches out past the bandage's band or in
+// front of the eyes where glasses sit.
 TEST(ArtParts, NoHairstyleCoversTheBandageOrTheGlasses) {
   eng::Scene scene;
   art::Kit kit;
@@ -207,16 +208,20 @@ TEST(ArtParts, NoHairstyleCoversTheBandageOrTheGlasses) {
   const float tilt = std::tan(art::kBandTiltDeg * 3.14159265f / 180.f);
   for (const auto* list : {&hair.boyHair, &hair.girlHair})
     for (Object* style : *list) {
-      for (const eng::Vertex& v : style->GetComponent<eng::MeshRenderer>()->mesh->vertices) {
-        const Vec3 p = v.pos - art::kHeadCenter;
-        // Height measured from the tilted band's centre plane.
-        const float h = p.y - art::kBandHeightY - p.x * tilt;
-        if (std::fabs(h) < art::kBandHalfHeight) {
-          EXPECT_LE(std::hypot(p.x, p.z), art::kBandInnerRadius + 0.002f) << style->name << " pokes through the bandage";
-        }
-        for (float side : {-1.f, 1.f}) {
-          if (std::fabs(p.x - side * art::kEyeX) < 0.03f && std::fabs(p.y - art::kEyeY) < 0.03f) {
-            EXPECT_LT(p.z, art::kHeadRadius) << style->name << " covers an eye";
+      // Every level of detail: the coarse ones are what the gallery shows.
+      for (const eng::Mesh* level = style->GetComponent<eng::MeshRenderer>()->mesh.get(); level;
+           level = level->coarse.get()) {
+        for (const eng::Vertex& v : level->vertices) {
+          const Vec3 p = v.pos - art::kHeadCenter;
+          // Height measured from the tilted band's centre plane.
+          const float h = p.y - art::kBandHeightY - p.x * tilt;
+          if (std::fabs(h) < art::kBandHalfHeight) {
+            EXPECT_LE(std::hypot(p.x, p.z), art::kBandInnerRadius + 0.002f) << style->name << " pokes through the bandage";
+          }
+          for (float side : {-1.f, 1.f}) {
+            if (std::fabs(p.x - side * art::kEyeX) < 0.03f && std::fabs(p.y - art::kEyeY) < 0.03f) {
+              EXPECT_LT(p.z, art::kHeadRadius) << style->name << " covers an eye";
+            }
           }
         }
       }

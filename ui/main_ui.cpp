@@ -190,6 +190,15 @@ void MainUI::OpenLevelResult() {
   Invoke("DelayedResultParticle", 0.3f);
 }
 
+// The stamp lands: the burst, a heavy double knock and the grade's jingle.
 void MainUI::DelayedResultParticle() {
   if (levelResultParticle) levelResultParticle->Play();
+  Util::PlaySound(eng::Sound::GavelDoubleKnock);
+  Util::PlaySound(JingleFor(levelResultTxt ? levelResultTxt->text : std::string()));
+}
+
+eng::Sound MainUI::JingleFor(const std::string& _grade) {
+  if (_grade == "A" || _grade == "B") return eng::Sound::JingleHigh;
+  if (_grade == "C") return eng::Sound::JingleMid;
+  return eng::Sound::JingleLow;
 }

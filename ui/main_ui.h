@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/render_data.h"
 #include "engine/ui.h"
@@ -72,6 +73,8 @@ class MainUI : public eng::Component {
 
   // Fill of the dots' line for a number of dots shown.
   static float FillFor(int _amt);
+  // The grade's jingle: rising for A and B, level for C, falling otherwise.
+  static eng::Sound JingleFor(const std::string& _grade);
 
   ENG_INVOKABLE(MainUI, ENG_METHOD(MainUI, ClearUI), ENG_METHOD(MainUI, Pulse), ENG_METHOD(MainUI, KillPulse),
                 ENG_METHOD(MainUI, PulseConvo), ENG_METHOD(MainUI, KillConvo), ENG_METHOD(MainUI, PulseEvidence),

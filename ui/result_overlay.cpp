@@ -19,6 +19,7 @@ void ResultOverlay::ShowResult() {
   oops->SetActive(false);
   nice->SetActive(false);
   oops->SetActive(true);
+  Util::PlaySound(eng::Sound::Groan);
   Fade(1.f);
   resultTxt->transform.localScale = eng::Vec3(0.f);
   Tween::Scale(resultTxt, 1.f, 0.3f).SetEase(Ease::OutBack);

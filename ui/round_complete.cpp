@@ -8,6 +8,7 @@
 #include "engine/tween.h"
 #include "game/core.h"
 #include "game/globals.h"
+#include "game/util.h"
 #include "ui/day_entry.h"
 #include "ui/main_ui.h"
 
@@ -29,6 +30,9 @@ void RoundComplete::Open() {
     eng::Object* row = dayEntries[i]->object();
     row->transform.localScale = eng::Vec3(0.f);
     Tween::Scale(row, kRowScale, kRowPopSeconds).SetEase(Ease::OutBack).SetDelay(kRowStaggerSeconds * i);
+    // A pop as the row starts in: a 0 s tween on the row, due with its growth.
+    Tween::Value(row, 0.f, 1.f, 0.f, [](float) { Util::PlaySound(eng::Sound::RowPop); })
+        .SetDelay(kRowStaggerSeconds * i);
   }
   gv::core->mainUI->levelBar->SetActive(false);
   playBtn->SetActive(false);

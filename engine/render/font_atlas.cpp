@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <sstream>
 
+// The web build ships only the baked atlas, so it leaves the font renderer out.
+#ifndef GAVEL_BAKED_FONT_ONLY
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
+#endif
 
 #include "engine/context.h"
 
@@ -16,6 +22,39 @@ namespace {
 
 constexpr int kCount = FontAtlas::kLast - FontAtlas::kFirst + 1;
 constexpr int kAtlasWidthPx = 1024;
+// A baked atlas: this tag, the range and size, the metrics, the glyphs, the
+// kerning pairs that are not zero, then the pixels, each stored as its
+// difference from the one above (the field's smooth ramps then compress to
+// little when the site is gzipped). Host byte order: the bake runs on the
+// same little-endian machines as the game and the browser.
+constexpr char kAtlasTag[8] = {'G', 'V', 'F', 'O', 'N', 'T', '0', '2'};
+constexpr int kMaxAtlasSidePx = 4096;
+
+struct Writer {
+  std::string bytes;
+  template <class T>
+  void Put(const T& v) {
+    bytes.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+};
+
+struct Reader {
+  const std::string& bytes;
+  size_t at = 0;
+  template <class T>
+  bool Get(T* v) {
+    if (bytes.size() - at < sizeof *v) return false;
+    std::memcpy(v, bytes.data() + at, sizeof *v);
+    at += sizeof *v;
+    return true;
+  }
+};
+
+bool Finite(std::initializer_list<float> values) {
+  for (float v : values)
+    if (!std::isfinite(v)) return false;
+  return true;
+}
 
 int Fold(uint32_t cp) {
   if (cp >= 32 && cp <= 126) return static_cast<int>(cp);
@@ -68,6 +107,10 @@ std::vector<int> FoldToAscii(const std::string& s) {
 bool FontAtlas::Build(const std::string& path) {
   built_ = false;
   pixels.clear();
+#ifdef GAVEL_BAKED_FONT_ONLY
+  LogL("render: '", path, "' is not a baked font atlas, the only kind this build reads; text will not be drawn");
+  return false;
+#else
   std::ifstream in(path, std::ios::binary);
   std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   stbtt_fontinfo info;
@@ -140,6 +183,108 @@ bool FontAtlas::Build(const std::string& path) {
   }
   built_ = true;
   return true;
+#endif
+}
+
+bool FontAtlas::Save(const std::string& path) const {
+  if (!built_ || pixels.size() != static_cast<size_t>(width) * height) return false;
+  Writer w;
+  w.bytes.append(kAtlasTag, sizeof kAtlasTag);
+  for (int32_t v : {kFirst, kLast, width, height}) w.Put(v);
+  for (float v : {ascent, descent, lineGap, capHeight}) w.Put(v);
+  for (const Glyph& g : glyphs_) {
+    for (float v : {g.advance, g.topLeft.x, g.topLeft.y, g.size.x, g.size.y, g.uvMin.x, g.uvMin.y, g.uvMax.x,
+                    g.uvMax.y})
+      w.Put(v);
+    w.Put(static_cast<uint8_t>(g.visible));
+  }
+  std::string pairs;
+  uint32_t count = 0;
+  for (int a = 0; a < kCount; ++a)
+    for (int b = 0; b < kCount; ++b)
+      if (float k = kern_.empty() ? 0.f : kern_[a * kCount + b]; k != 0.f) {
+        Writer p;
+        p.Put(static_cast<uint8_t>(a));
+        p.Put(static_cast<uint8_t>(b));
+        p.Put(k);
+        pairs += p.bytes;
+        ++count;
+      }
+  w.Put(count);
+  w.bytes += pairs;
+  const size_t start = w.bytes.size();
+  w.bytes.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
+  for (size_t i = pixels.size(); i-- > static_cast<size_t>(width);)
+    w.bytes[start + i] = static_cast<char>(pixels[i] - pixels[i - width]);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
+  return static_cast<bool>(out.flush());
+}
+
+bool FontAtlas::Load(const std::string& path) {
+  built_ = false;
+  pixels.clear();
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  const std::string bytes = in ? all.str() : std::string();
+  auto fail = [&](const char* why) {
+    LogL("render: font atlas '", path, "' ", why, "; text will not be drawn");
+    pixels.clear();
+    return false;
+  };
+  if (bytes.size() < sizeof kAtlasTag || std::memcmp(bytes.data(), kAtlasTag, sizeof kAtlasTag) != 0)
+    return fail(bytes.empty() ? "cannot be read" : "is not a baked atlas of this version");
+  Reader r{bytes, sizeof kAtlasTag};
+  int32_t first = 0, last = 0, w = 0, h = 0;
+  if (!r.Get(&first) || !r.Get(&last) || !r.Get(&w) || !r.Get(&h)) return fail("is cut short");
+  if (first != kFirst || last != kLast || w <= 0 || h <= 0 || w > kMaxAtlasSidePx || h > kMaxAtlasSidePx)
+    return fail("has another glyph range or an impossible size");
+  float metrics[4];
+  for (float& m : metrics)
+    if (!r.Get(&m)) return fail("is cut short");
+  Glyph glyphs[kCount];
+  for (Glyph& g : glyphs) {
+    float v[9];
+    uint8_t visible = 0;
+    for (float& f : v)
+      if (!r.Get(&f)) return fail("is cut short");
+    if (!r.Get(&visible)) return fail("is cut short");
+    g = {v[0], {v[1], v[2]}, {v[3], v[4]}, {v[5], v[6]}, {v[7], v[8]}, visible != 0};
+    if (!Finite({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]}) || v[3] < 0.f || v[4] < 0.f)
+      return fail("has a damaged glyph");
+  }
+  uint32_t pairs = 0;
+  if (!r.Get(&pairs) || pairs > static_cast<uint32_t>(kCount * kCount)) return fail("has a damaged kerning table");
+  std::vector<float> kern(static_cast<size_t>(kCount) * kCount, 0.f);
+  for (uint32_t i = 0; i < pairs; ++i) {
+    uint8_t a = 0, b = 0;
+    float k = 0.f;
+    if (!r.Get(&a) || !r.Get(&b) || !r.Get(&k)) return fail("is cut short");
+    if (a >= kCount || b >= kCount || !std::isfinite(k)) return fail("has a damaged kerning table");
+    kern[a * kCount + b] = k;
+  }
+  const size_t size = static_cast<size_t>(w) * h;
+  if (bytes.size() - r.at != size) return fail("has the wrong number of pixels");
+  if (!Finite({metrics[0], metrics[1], metrics[2], metrics[3]})) return fail("has damaged metrics");
+  pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at), bytes.end());
+  for (size_t i = static_cast<size_t>(w); i < size; ++i) pixels[i] = static_cast<uint8_t>(pixels[i] + pixels[i - w]);
+  width = w;
+  height = h;
+  ascent = metrics[0];
+  descent = metrics[1];
+  lineGap = metrics[2];
+  capHeight = metrics[3];
+  std::copy(std::begin(glyphs), std::end(glyphs), glyphs_);
+  kern_ = std::move(kern);
+  built_ = true;
+  return true;
+}
+
+bool FontAtlas::Open(const std::string& path) {
+  char tag[sizeof kAtlasTag] = {};
+  std::ifstream(path, std::ios::binary).read(tag, sizeof tag);
+  return std::memcmp(tag, kAtlasTag, sizeof tag) == 0 ? Load(path) : Build(path);
 }
 
 const Glyph& FontAtlas::glyph(int c) const {

@@ -1,7 +1,9 @@
-// The UI font: a signed-distance glyph atlas of ASCII 32..126 built once from
-// a TrueType file, and the text layout that places glyph quads for a label.
-// CPU only (the renderer uploads `pixels`); build it at start-up, lay out any
-// time after.
+// The UI font: a signed-distance glyph atlas of ASCII 32..126 (every glyph
+// the game can show: text is folded to that range) built from a TrueType
+// file, or baked into a file at build time (tools/bake_font) and loaded, and
+// the text layout that places glyph quads for a label. CPU only (the
+// renderer uploads `pixels`); build or load it at start-up, lay out any time
+// after.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -36,6 +38,13 @@ class FontAtlas {
   // Reads the font and renders the atlas; false (and logged) if the file is
   // missing or not a font, leaving the atlas empty.
   bool Build(const std::string& ttfPath);
+  // Writes a built atlas (with its pixels) for Load; false if it cannot.
+  bool Save(const std::string& atlasPath) const;
+  // Reads a baked atlas; false (and logged) if the file is missing, of
+  // another version or damaged, leaving the atlas empty.
+  bool Load(const std::string& atlasPath);
+  // Load for a baked atlas, Build for anything else.
+  bool Open(const std::string& path);
   bool ok() const { return built_; }
 
   // Glyph of a code point (already folded to ASCII; anything else gives '?').

@@ -411,7 +411,7 @@ bool Renderer::Init(const std::string& fontPath) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vec3)), corners.data(),
                GL_STATIC_DRAW);
 
-  bool fontOk = r.font.Build(fontPath);
+  bool fontOk = r.font.Open(fontPath);
   // Without a font the atlas is one empty texel: glyphs never get made, and
   // the shapes' texture reads stay defined.
   static const uint8_t kEmpty = 0;

@@ -40,7 +40,8 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Compiles the shaders and builds the glyph atlas from a TrueType file.
+  // Compiles the shaders and loads the glyph atlas (baked by tools/bake_font)
+  // or builds it from a TrueType file.
   // False (logged) if anything failed; without a font everything but text
   // still draws, without shaders nothing does.
   bool Init(const std::string& fontPath);

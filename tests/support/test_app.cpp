@@ -25,6 +25,7 @@ TestApp::TestApp(std::string dataDir, double fps) : dir_(std::move(dataDir)), dt
   s.haptics = &doubles_->haptics;
   s.analytics = &doubles_->analytics;
   s.social = &doubles_->social;
+  s.audio = &doubles_->audio;
   app_ = std::make_unique<eng::App>(s);
 }
 

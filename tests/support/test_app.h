@@ -1,6 +1,6 @@
 // A headless game for tests: an eng::App wired to test doubles (memory log,
 // seeded random, a UTC clock that advances with the game clock, a temporary
-// data directory, recorded haptics) and stepped at a fixed frame rate.
+// data directory, recorded haptics and sounds) and stepped at a fixed frame rate.
 #pragma once
 #include <memory>
 #include <string>
@@ -17,6 +17,7 @@ struct Doubles {
   eng::RecordingHaptics haptics;
   eng::LoggingAnalytics analytics;
   eng::LoggingSocial social;
+  eng::RecordingAudio audio;
   explicit Doubles(std::string dir) : storage(std::move(dir)) {}
 };
 
@@ -32,6 +33,7 @@ class TestApp {
   Doubles& doubles() { return *doubles_; }
   eng::MemoryLog& log() { return doubles_->log; }
   eng::RecordingHaptics& haptics() { return doubles_->haptics; }
+  eng::RecordingAudio& audio() { return doubles_->audio; }
   const std::string& dataDir() const { return dir_; }
   double time() const { return app_->time(); }
 

@@ -5,8 +5,10 @@
 
 #include <chrono>
 #include <cmath>
+#include <string>
 
 #include "engine/platform/input_map.h"
+#include "engine/render/msaa.h"
 #include "engine/render/renderer.h"
 #include "engine/render/viewport.h"
 
@@ -88,16 +90,37 @@ int Run(App& app, const DesktopOptions& options) {
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
   glfwWindowHint(GLFW_DEPTH_BITS, 24);
-  glfwWindowHint(GLFW_SAMPLES, 4);
+  // The window opens hidden: which GPU it got decides its MSAA, and a window
+  // cannot change its samples, so it is made again when they differ.
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   Window s;
   s.app = &app;
-  s.win = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
-  if (!s.win) {
+  auto open = [&](int samples) {
+    glfwWindowHint(GLFW_SAMPLES, samples);
+    s.win = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    if (s.win) glfwMakeContextCurrent(s.win);
+    return s.win != nullptr;
+  };
+  int samples = options.msaa >= 0 ? options.msaa : 0;
+  if (!open(samples)) {
     LogLine("Desktop: could not open an OpenGL ES 2 window");
     glfwTerminate();
     return 2;
   }
-  glfwMakeContextCurrent(s.win);
+  const auto* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string rendererName = glName ? glName : "unknown";
+  if (const int wanted = render::MsaaSamples(options.msaa, rendererName); wanted != samples) {
+    glfwDestroyWindow(s.win);
+    if (open(wanted)) {
+      samples = wanted;
+    } else if (!open(samples)) {
+      LogLine("Desktop: could not open an OpenGL ES 2 window");
+      glfwTerminate();
+      return 2;
+    }
+  }
+  glfwShowWindow(s.win);
+  LogL("Desktop: ", rendererName, ", ", samples > 0 ? std::to_string(samples) + "x MSAA" : std::string("no MSAA"));
   glfwSetWindowUserPointer(s.win, &s);
   glfwSetCursorPosCallback(s.win, OnCursor);
   glfwSetMouseButtonCallback(s.win, OnButton);
@@ -114,7 +137,17 @@ int Run(App& app, const DesktopOptions& options) {
     auto deadline = start;
     int swapInterval = -1;
     bool quitting = false;
+    bool firstFrame = true;
+    bool hiddenFrameDone = false;  // the frame that told the game it is paused has run
     for (;;) {
+      // Minimised: nobody looks, so nothing is drawn and the game is not
+      // stepped; sleep until the window comes back or is closed. The step
+      // after that is clamped like any stall (App::Frame).
+      if (hiddenFrameDone && glfwGetWindowAttrib(s.win, GLFW_ICONIFIED) && !glfwWindowShouldClose(s.win)) {
+        glfwWaitEvents();
+        deadline = Clock::now();
+        continue;
+      }
       const int fps = app.ctx().app.targetFrameRate > 0 ? app.ctx().app.targetFrameRate : 60;
       const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
       // Sleep to the absolute deadline, waking for input meanwhile.
@@ -138,10 +171,17 @@ int Run(App& app, const DesktopOptions& options) {
       FitToWindow(s);
       app.Frame(std::chrono::duration<double>(now - last).count());
       last = now;
+      hiddenFrameDone = glfwGetWindowAttrib(s.win, GLFW_ICONIFIED);
       if (quitting) break;  // the quit notification has had its frame
-      if (!s.vp.empty()) {
+      if (!s.vp.empty() && !hiddenFrameDone) {
         renderer.Draw(app.ctx(), s.vp);
         glfwSwapBuffers(s.win);
+        if (firstFrame && options.startedAt != Clock::time_point{}) {
+          firstFrame = false;
+          LogL("Desktop: first frame drawn ",
+               std::lround(std::chrono::duration<double, std::milli>(Clock::now() - options.startedAt).count()),
+               " ms after start");
+        }
       }
     }
   }

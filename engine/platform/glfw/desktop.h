@@ -1,9 +1,14 @@
 // The desktop front end: a GLFW window with an OpenGL ES 2 context, the mouse
 // as the finger, arrow keys as swipes, window focus/iconify/close as the app
 // notifications, and a 60 fps limiter that sleeps to absolute deadlines.
+// While minimised it draws nothing and does not step the game: it waits for
+// events. MSAA is on for GPUs and off for software rasterisers unless the
+// options say otherwise; the log names the renderer and when the first frame
+// was drawn.
 // Runs on the main thread; Run returns after the window closed and the quit
 // notification had its frame (so play time is logged and saved).
 #pragma once
+#include <chrono>
 #include <string>
 
 #include "engine/app.h"
@@ -16,6 +21,8 @@ struct DesktopOptions {
   std::string title = "Gavel";
   std::string fontPath;
   double quitAfterSeconds = 0;  // > 0: close by itself (smoke tests)
+  int msaa = -1;                // samples; below 0: 4 on a GPU, none on a software rasteriser
+  std::chrono::steady_clock::time_point startedAt;  // when the process started, for the first-frame log line
 };
 
 // Returns the process exit code (non-zero when no window could be made).

@@ -386,6 +386,29 @@ int main(int argc, char** argv) {
     render::WritePng(out.substr(0, out.size() - 4) + "_landscape.png", land.w, land.h, land.px);
   }
   {
+    // Parts outside the view are skipped, and a mesh small on screen is drawn
+    // at its coarse level: a ball of the same look, once near, once far off,
+    // once behind the camera.
+    render::Renderer renderer;
+    renderer.Init(GAVEL_FONT);
+    App app(ServicesOf(services));
+    Scene& sc = app.scene();
+    app.ctx().mainCamera = AddCamera(sc);
+    AddLight(sc);
+    const MeshPtr coarse = MakeSphere(0.5f, 4, 6);
+    const MeshPtr ball = WithCoarse(MakeSphere(0.5f, 16, 24), coarse, 30.f);
+    const MaterialPtr red = MakeMaterial("red", {0.9f, 0.2f, 0.2f, 1.f});
+    Part(sc, nullptr, "Near", ball, red, {0.f, 2.f, -4.f});
+    Part(sc, nullptr, "Far", ball, red, {0.f, 4.f, 40.f});
+    Part(sc, nullptr, "Behind", ball, red, {0.f, 4.f, -20.f});
+    app.Frame(0.0);
+    Render(off, renderer, app, 390, 844, 1.f, 1, 1, false);
+    const auto& st = renderer.stats();
+    Expect(st.culled == 1 && st.meshParts == 2, "the part behind the camera is not drawn");
+    Expect(st.coarse == 1 && st.triangles == static_cast<int>((ball->indices.size() + coarse->indices.size()) / 3),
+           "the far part is drawn at its coarse level, the near one in full");
+  }
+  {
     // A missing font is reported, and everything but text still draws.
     render::Renderer renderer;
     Expect(!renderer.Init("/nonexistent/font.ttf"), "Init reports a missing font");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/render/font_atlas.h"
 #include "engine/render/msaa.h"
@@ -99,6 +102,68 @@ TEST_F(Layout, CapitalsSitCentredAndLinesStackDownward) {
   EXPECT_GT(line, size * 0.9f);
   EXPECT_NEAR(two[0].min.y + two[1].min.y, 2.f * one[0].min.y, 1e-3f);  // the block is centred
   EXPECT_EQ(two[0].min.x, two[1].min.x);
+}
+
+TEST_F(Layout, TheBakedAtlasLaysOutLikeTheOneBuiltFromTheFont) {
+  FontAtlas baked;
+  ASSERT_TRUE(baked.Open(GAVEL_FONT_ATLAS));
+  EXPECT_EQ(baked.width, font_->width);
+  EXPECT_EQ(baked.height, font_->height);
+  EXPECT_TRUE(baked.pixels == font_->pixels);
+  for (const char* text : {"Objection!", "AVATAR Toy 42%\nWAVE", "?"}) {
+    std::vector<GlyphQuad> a, b;
+    LayoutText(baked, text, 37.f, Align::Center, a);
+    LayoutText(*font_, text, 37.f, Align::Center, b);
+    ASSERT_EQ(a.size(), b.size()) << text;
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(a[i].min, b[i].min) << text;
+      EXPECT_EQ(a[i].max, b[i].max) << text;
+      EXPECT_EQ(a[i].uvMin, b[i].uvMin) << text;
+      EXPECT_EQ(a[i].uvMax, b[i].uvMax) << text;
+    }
+  }
+}
+
+// A damaged or foreign file leaves the atlas empty (no text drawn) and says
+// why; nothing half-read is kept.
+TEST(FontAtlasFile, DamagedFilesAreRefusedWithALogLine) {
+  std::ifstream in(GAVEL_FONT_ATLAS, std::ios::binary);
+  const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(good.size(), 1000u);
+  std::string otherTag = good, badRange = good, hugeKerning = good;
+  otherTag[7] = '9';
+  badRange[8] = 0;  // the first code point
+  hugeKerning.replace(8 + 8 * 4 + 95 * (9 * 4 + 1), 4, "\xff\xff\xff\x7f");
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"empty", "", "cannot be read"},
+      {"other version", otherTag, "is not a baked atlas"},
+      {"cut in the header", good.substr(0, 20), "is cut short"},
+      {"cut in the pixels", good.substr(0, good.size() - 10), "wrong number of pixels"},
+      {"one byte too many", good + "x", "wrong number of pixels"},
+      {"another glyph range", badRange, "another glyph range"},
+      {"kerning count past the table", hugeKerning, "damaged kerning"},
+  };
+  const std::string path = testing::TempDir() + "damaged.atlas";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    FontAtlas atlas;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(atlas.Load(path));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find(c.says), std::string::npos) << log;
+    EXPECT_FALSE(atlas.ok());
+    EXPECT_TRUE(atlas.pixels.empty());
+  }
+  FontAtlas missing;
+  EXPECT_FALSE(missing.Load("/nonexistent/gavel-font.atlas"));
+  FontAtlas viaOpen;  // Open tells a baked atlas from a font file
+  EXPECT_TRUE(viaOpen.Open(GAVEL_FONT));
+  EXPECT_TRUE(viaOpen.Open(GAVEL_FONT_ATLAS));
 }
 
 TEST_F(Layout, NothingToDrawGivesNoQuads) {
