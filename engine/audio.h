@@ -36,6 +36,9 @@ class Audio {
   virtual void StartLoop(Sound sound) = 0;  // looped until StopLoop; again while looping: nothing
   virtual void StopLoop(Sound sound) = 0;
   virtual void StopAll() = 0;               // every shot and loop, at once
+  // The app is out of sight (a minimised window): everything playing holds
+  // where it is and goes on when it is back. For front ends.
+  virtual void SetPaused(bool /*paused*/) {}
 };
 
 class NullAudio : public Audio {

@@ -15,7 +15,7 @@ namespace {
 using eng::Sound;
 constexpr int kRate = 44100;
 
-enum class Do { Play, StartLoop, StopLoop, StopAll, Wait };
+enum class Do { Play, StartLoop, StopLoop, StopAll, Pause, Unpause, Wait };
 struct Step {
   Do what;
   Sound sound = Sound::Tap;
@@ -44,6 +44,8 @@ class OpenALAudioTest : public ::testing::Test {
           case Do::StartLoop: audio_.StartLoop(s.sound); break;
           case Do::StopLoop: audio_.StopLoop(s.sound); break;
           case Do::StopAll: audio_.StopAll(); break;
+          case Do::Pause: audio_.SetPaused(true); break;
+          case Do::Unpause: audio_.SetPaused(false); break;
           case Do::Wait: rms = Mix(s.seconds); break;
         }
       }
@@ -88,6 +90,12 @@ TEST_F(OpenALAudioTest, ScriptsOfCallsAreHeardOrSilentAsThePlayerExpects) {
        {{Do::StartLoop, Sound::Murmur}, {Do::Wait, {}, 0.1}, {Do::StopLoop, Sound::Murmur}, {Do::Wait, {}, 0.1},
         {Do::StartLoop, Sound::Murmur}, {Do::Wait, {}, 0.3}},
        true},
+      {"a minimised window is silent", {{Do::StartLoop, Sound::Murmur}, {Do::Play, Sound::Cheer}, {Do::Pause},
+                                         {Do::Wait, {}, 0.2}}, false},
+      {"and the loop goes on when it is back",
+       {{Do::StartLoop, Sound::Murmur}, {Do::Pause}, {Do::Wait, {}, 0.2}, {Do::Unpause}, {Do::Wait, {}, 0.2}}, true},
+      {"a sound stopped while minimised stays stopped",
+       {{Do::StartLoop, Sound::Murmur}, {Do::Pause}, {Do::StopAll}, {Do::Unpause}, {Do::Wait, {}, 0.2}}, false},
       {"a burst of shots beyond the pool still plays the newest",
        {{Do::Play, Sound::Cheer, 0, 40}, {Do::Wait, {}, 0.01}, {Do::StopAll}, {Do::Play, Sound::Tap, 0, 3},
         {Do::Wait, {}, 0.03}},

@@ -88,6 +88,7 @@ OpenALAudio::Voice* OpenALAudio::FreeVoice(Sound sound) {
 
 void OpenALAudio::Start(Voice& v, Sound sound, bool loop) {
   alSourceStop(v.source);
+  v.paused = false;
   if (v.sound != static_cast<int>(sound)) {
     alSourcei(v.source, AL_BUFFER, static_cast<ALint>(buffers_[static_cast<std::size_t>(sound)]));
     v.sound = static_cast<int>(sound);
@@ -120,12 +121,28 @@ void OpenALAudio::StopLoop(Sound sound) {
   }
 }
 
+void OpenALAudio::SetPaused(bool paused) {
+  if (!context_) return;
+  for (Voice& v : voices_) {
+    if (paused) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+      v.paused = state == AL_PLAYING;
+      if (v.paused) alSourcePause(v.source);
+    } else if (v.paused) {
+      v.paused = false;
+      alSourcePlay(v.source);
+    }
+  }
+}
+
 void OpenALAudio::StopAll() {
   if (!context_) return;
   for (Voice& v : voices_) {
     alSourceStop(v.source);
     alSourcei(v.source, AL_LOOPING, AL_FALSE);
     v.looping = false;
+    v.paused = false;
   }
 }
 

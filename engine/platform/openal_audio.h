@@ -41,12 +41,14 @@ class OpenALAudio : public Audio {
   void StartLoop(Sound sound) override;
   void StopLoop(Sound sound) override;
   void StopAll() override;
+  void SetPaused(bool paused) override;
 
  private:
   struct Voice {
     ALuint source = 0;
     int sound = -1;        // the buffer bound now (rebinding only when it changes)
     bool looping = false;
+    bool paused = false;   // held by SetPaused(true), to go on after it
     uint64_t started = 0;  // for stealing the oldest shot when all are busy
   };
   bool Setup(const ALCint* attrs, const SoundSet& set, Log& log);

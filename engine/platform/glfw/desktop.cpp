@@ -60,7 +60,11 @@ void OnKey(GLFWwindow* w, int key, int /*scancode*/, int action, int /*mods*/) {
 }
 
 void OnFocus(GLFWwindow* w, int focused) { From(w)->app->Notify(focused ? Note::FocusGained : Note::FocusLost); }
-void OnIconify(GLFWwindow* w, int iconified) { From(w)->app->Notify(iconified ? Note::Paused : Note::Resumed); }
+void OnIconify(GLFWwindow* w, int iconified) {
+  App* app = From(w)->app;
+  app->Notify(iconified ? Note::Paused : Note::Resumed);
+  if (Audio* a = app->ctx().services.audio) a->SetPaused(iconified != 0);
+}
 
 void OnError(int code, const char* text) { LogL("GLFW error ", code, ": ", text); }
 
