@@ -24,6 +24,7 @@
 #include "engine/platform/data_lock.h"
 #include "engine/platform/glfw/desktop.h"
 #include "engine/platform/openal_audio.h"
+#include "engine/platform/system_services.h"
 #include "game/data_manager.h"
 #include "game/sound_set.h"
 #include "scene/courtroom_scene.h"

@@ -11,6 +11,7 @@
 #include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/render/viewport.h"
+#include "engine/testing/doubles.h"
 #include "scene/courtroom_scene.h"
 
 namespace {

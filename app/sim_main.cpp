@@ -35,6 +35,7 @@
 #include "engine/component.h"
 #include "engine/context.h"
 #include "engine/platform/data_lock.h"
+#include "engine/testing/doubles.h"
 #include "game/core.h"
 #include "game/data_manager.h"
 #include "game/globals.h"

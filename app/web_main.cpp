@@ -23,6 +23,7 @@
 #include "engine/context.h"
 #include "engine/object.h"
 #include "engine/platform/openal_audio.h"
+#include "engine/platform/system_services.h"
 #include "engine/platform/web/frame_pacer.h"
 #include "engine/platform/web/game_area.h"
 #include "engine/platform/web/web_audio.h"

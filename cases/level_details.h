@@ -1,6 +1,6 @@
-// The case book: six fixed cases, built once when the program starts and
-// read-only afterwards, and the lookup of the current case from the save
-// record. Safe to read from anywhere on the main thread.
+// The case book: six fixed cases of five suspects each, built once when the
+// program starts and read-only afterwards, and the lookup of the current case
+// from the save record. Safe to read from anywhere on the main thread.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,7 +17,11 @@ struct LevelDetail {
 };
 
 struct LevelDetails {
+  static constexpr int kSuspectsPerDay = 5;  // every case's line-up
   static const std::vector<LevelDetail> levels;
+
+  // Index of the book's last case; after it play goes back to the first.
+  static int LastCase() { return static_cast<int>(levels.size()) - 1; }
 
   // The case at pd::saveData().currentLevel; the last case when the index is
   // past the end, the first when it is negative. Never changes the record.

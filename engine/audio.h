@@ -8,7 +8,6 @@
 // calling Play and calls StopAll when the switch goes off.
 #pragma once
 #include <cstddef>
-#include <vector>
 
 namespace eng {
 
@@ -47,22 +46,6 @@ class NullAudio : public Audio {
   void StartLoop(Sound) override {}
   void StopLoop(Sound) override {}
   void StopAll() override {}
-};
-
-// For tests: every call, in order.
-class RecordingAudio : public Audio {
- public:
-  enum class Action { Play, StartLoop, StopLoop, StopAll };
-  struct Call {
-    Action action;
-    Sound sound;
-    bool operator==(const Call&) const = default;
-  };
-  std::vector<Call> calls;
-  void Play(Sound s) override { calls.push_back({Action::Play, s}); }
-  void StartLoop(Sound s) override { calls.push_back({Action::StartLoop, s}); }
-  void StopLoop(Sound s) override { calls.push_back({Action::StopLoop, s}); }
-  void StopAll() override { calls.push_back({Action::StopAll, Sound::Tap}); }
 };
 
 }  // namespace eng

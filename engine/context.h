@@ -27,10 +27,6 @@ struct Services {
   Audio* audio = nullptr;
 };
 
-inline Services ServicesOf(OfflineServices& o) {
-  return {&o.log, &o.random, &o.clock, &o.storage, &o.haptics, &o.analytics, &o.social, &o.audio};
-}
-
 struct Context {
   explicit Context(const Services& s) : services(s), events(&scene) {}
   Services services;

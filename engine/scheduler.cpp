@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assert.h"
 #include "engine/component.h"
 #include "engine/context.h"
 
@@ -77,6 +78,16 @@ void Scheduler::Run(double now) {
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return !c.live; }),
                calls_.end());
   running_ = false;
+#if ENG_INVARIANTS
+  // The queue stays in scheduling order (ties at one due time rely on it),
+  // holds only live calls, and nothing that was due in this pass is left.
+  for (size_t i = 0; i < calls_.size(); ++i) {
+    const Call& c = calls_[i];
+    ENG_ASSERT(c.live && c.target && c.method);
+    ENG_ASSERT(i == 0 || calls_[i - 1].seq < c.seq);
+    ENG_ASSERT(c.seq >= passSeq || c.due > now + kDueEpsilon);
+  }
+#endif
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
-// Services the game reaches through the engine context. Each is an interface
-// with a real implementation here (or in the front ends) and a test double
-// in tests/support.
+// Services the game reaches through the engine context: the interfaces, the
+// shared random generator and the plain settings. The real implementations
+// live under engine/platform/ (system_services.h, and web/ for the browser);
+// the doubles of tests and tools in engine/testing/.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -19,19 +20,6 @@ class Log {
   virtual ~Log() = default;
   virtual void Write(const std::string& line) = 0;
 };
-class StderrLog : public Log {
- public:
-  void Write(const std::string& line) override;
-};
-// Keeps every line (tests and the headless runner), optionally echoing.
-class MemoryLog : public Log {
- public:
-  bool echo = false;
-  std::vector<std::string> lines;
-  void Write(const std::string& line) override;
-  bool Contains(const std::string& text) const;
-  int Count(const std::string& text) const;
-};
 
 // The shared random generator. Range(n) is uniform in [0, n); Range(a, b) is
 // uniform in [a, b] with both ends included.
@@ -48,41 +36,34 @@ class Random {
 };
 
 using TimePoint = std::chrono::system_clock::time_point;
+// The only source of the date and time for the game (UTC).
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual TimePoint UtcNow() = 0;
 };
-class SystemClock : public Clock {
- public:
-  TimePoint UtcNow() override { return std::chrono::system_clock::now(); }
-};
-// A clock that tests and the headless runner set by hand.
-class ManualClock : public Clock {
- public:
-  TimePoint now{std::chrono::seconds(1'800'000'000)};
-  TimePoint UtcNow() override { return now; }
-  void Advance(double seconds) {
-    now += std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(seconds));
-  }
-};
 
+// The app's private data directory and the few file operations the save
+// code needs. Paths are full paths inside DataDir(). Every failing call says
+// why in *why (when given) and changes nothing it did not report.
 class Storage {
  public:
   virtual ~Storage() = default;
-  virtual std::string DataDir() = 0;  // the app's private data directory
-};
-// $XDG_DATA_HOME/gavel or ~/.local/share/gavel (created on first use), or a
-// directory given explicitly.
-class DirStorage : public Storage {
- public:
-  DirStorage() = default;
-  explicit DirStorage(std::string dir) : dir_(std::move(dir)) {}
-  std::string DataDir() override;
+  virtual std::string DataDir() = 0;
 
- private:
-  std::string dir_;
+  // CannotRead: there but not readable (permissions, an I/O error, not a
+  // regular file, a symbolic link, which is never followed); TooLarge: more
+  // than maxBytes (nothing beyond that is read).
+  enum class ReadResult { Ok, Missing, CannotRead, TooLarge };
+  virtual ReadResult ReadAll(const std::string& path, std::string& bytes, uint64_t maxBytes,
+                             std::string* why) = 0;
+  // All or nothing: the old file (if any) stays until the new bytes are
+  // durable, so an interrupted write leaves it intact.
+  virtual bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* why) = 0;
+  virtual bool Exists(const std::string& path) = 0;  // anything at that path, links not followed
+  virtual bool Rename(const std::string& from, const std::string& to, std::string* why) = 0;
+  // A file, a link or an empty directory; never a directory's contents.
+  virtual bool Remove(const std::string& path, std::string* why) = 0;
 };
 
 enum class HapticPattern { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact };
@@ -91,14 +72,10 @@ class Haptics {
   virtual ~Haptics() = default;
   virtual void Play(HapticPattern pattern) = 0;
 };
+// For a device without vibration.
 class NullHaptics : public Haptics {
  public:
   void Play(HapticPattern) override {}
-};
-class RecordingHaptics : public Haptics {
- public:
-  std::vector<HapticPattern> played;
-  void Play(HapticPattern p) override { played.push_back(p); }
 };
 
 class Analytics {
@@ -112,20 +89,6 @@ class Social {
   virtual bool IsInitialized() const = 0;
   virtual void Init(std::function<void()> onInitialized) = 0;
   virtual void ActivateApp() = 0;
-};
-// Offline implementations: they only log; no network, no keys.
-class LoggingAnalytics : public Analytics {
- public:
-  void Init() override;
-};
-class LoggingSocial : public Social {
- public:
-  bool IsInitialized() const override { return initialized_; }
-  void Init(std::function<void()> onInitialized) override;
-  void ActivateApp() override;
-
- private:
-  bool initialized_ = false;
 };
 
 // Frame rate and vsync requests; the front end reads them.
@@ -142,21 +105,6 @@ class Physics {
 
  private:
   uint32_t ignore_[32] = {};
-};
-
-// Everything a game needs to run without a device: a log kept in memory, a
-// seeded random generator, a hand-set clock, a data directory, no haptics and
-// the offline SDKs. For tools, the screenshot path and tests.
-struct OfflineServices {
-  explicit OfflineServices(std::string dataDir, uint32_t seed = 1) : random(seed), storage(std::move(dataDir)) {}
-  MemoryLog log;
-  Random random;
-  ManualClock clock;
-  DirStorage storage;
-  NullHaptics haptics;
-  LoggingAnalytics analytics;
-  LoggingSocial social;
-  NullAudio audio;
 };
 
 // Concatenates the arguments into one line for the context's log.

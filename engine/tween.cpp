@@ -1,5 +1,7 @@
 #include "engine/tween.h"
 
+#include <algorithm>
+
 #include "engine/context.h"
 #include "engine/object.h"
 
@@ -42,6 +44,7 @@ void TweenPool::Init(int capacity) {
   orderLimit_ = 2 * static_cast<size_t>(capacity_) + 16;
   order_.clear();
   order_.reserve(orderLimit_ + capacity_);
+  CheckInvariants();
 }
 
 TweenPool::Slot* TweenPool::StartRare(Object* obj, TweenKind kind, uint8_t axes, Vec3 to, float seconds) {
@@ -112,6 +115,7 @@ void TweenPool::Unlink(int i) {
 
 void TweenPool::Release(int i) {
   Slot& s = slots_[i];
+  ENG_ASSERT(s.kind != TweenKind::None && order_[s.orderPos] == i);
   const bool hadCallback = s.kind == TweenKind::Value;
   order_[s.orderPos] = -1;
   s.kind = TweenKind::None;
@@ -121,6 +125,8 @@ void TweenPool::Release(int i) {
 }
 
 void TweenPool::Free(int i, bool hadCallback) {
+  ENG_ASSERT(i >= 0 && i < capacity_ && slots_[i].kind == TweenKind::None);
+  ENG_ASSERT(free_.size() < static_cast<size_t>(capacity_));  // a slot freed twice overflows the list
   // Only value tweens own a callback; leaving the others' entries untouched
   // keeps the callback array out of the cache when many tweens stop at once.
   if (hadCallback) callbacks_[i] = nullptr;
@@ -295,6 +301,39 @@ void TweenPool::Advance(float dt) {
   advancing_ = false;
   for (int32_t i : freeAfterPass_) Free(i, false);
   freeAfterPass_.clear();
+  CheckInvariants();
+}
+
+void TweenPool::CheckInvariants() const {
+#if ENG_INVARIANTS
+  // Only between passes and outside callbacks: a running pass owns holes and
+  // slots a callback has cancelled wait for it to return.
+  if (advancing_ || callbackDepth_ > 0) return;
+  ENG_ASSERT(freeAfterPass_.empty());
+  ENG_ASSERT(order_.size() <= orderLimit_);  // starts from a later pass never reallocate the run order
+  std::vector<uint8_t> seen(slots_.size(), 0);
+  size_t running = 0;
+  for (size_t k = 0; k < order_.size(); ++k) {
+    const int32_t i = order_[k];
+    if (i < 0) continue;
+    ENG_ASSERT(i < capacity_ && !seen[i]);  // each pooled slot runs at most once
+    seen[i] = 1;
+    const Slot& s = slots_[i];
+    ENG_ASSERT(s.kind != TweenKind::None && s.orderPos == k && s.obj);
+    ENG_ASSERT(s.prevOfObj >= 0 ? slots_[s.prevOfObj].nextOfObj == i : s.obj->tweenHead == i);
+    ENG_ASSERT(s.nextOfObj < 0 || slots_[s.nextOfObj].prevOfObj == i);
+    ++running;
+  }
+  for (int32_t i : free_) {
+    ENG_ASSERT(i >= 0 && i < capacity_ && !seen[i]);  // free once, and never while running
+    seen[i] = 1;
+    ENG_ASSERT(slots_[i].kind == TweenKind::None && !(slots_[i].flags & kCalling));
+  }
+  ENG_ASSERT(running + free_.size() == static_cast<size_t>(capacity_));  // no slot is lost
+  // Spares are lent for one statement only.
+  ENG_ASSERT(std::all_of(slots_.begin() + capacity_, slots_.end(),
+                         [](const Slot& s) { return s.kind == TweenKind::None; }));
+#endif
 }
 
 // ---- builder and static API -------------------------------------------------

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assert.h"
 #include "engine/math.h"
 #include "engine/object.h"
 
@@ -164,6 +165,7 @@ class TweenPool {
     const int i = free_.back();
     free_.pop_back();
     Slot& s = slots_[i];
+    ENG_ASSERT(i < capacity_ && s.kind == TweenKind::None && !(s.flags & kCalling));
     s.obj = obj;
     s.to[0] = to.x;
     s.to[1] = to.y;
@@ -209,6 +211,8 @@ class TweenPool {
   void Unlink(int i);
   void Release(int i);
   void Free(int i, bool hadCallback);
+  // Debug builds: the run order, the free lists and the objects' lists agree.
+  void CheckInvariants() const;
 
   std::vector<Slot> slots_;  // capacity_ pooled slots, then the spares
   std::vector<std::function<void(float)>> callbacks_;

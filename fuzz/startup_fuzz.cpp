@@ -44,7 +44,7 @@ const std::string& DataDir() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string dir = DataDir();
-  const std::string file = dir + "/coresaverRawFinal3b.gd";
+  const std::string file = DataManager::FilePath(dir);
   for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry.path());
   std::ofstream(file, std::ios::binary) << bytes;
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "cases/level_details.h"
 #include "characters/crowd_controller.h"
 #include "courtroom/world.h"
 #include "engine/context.h"
@@ -26,8 +27,6 @@ constexpr float kEvidenceAfterCounterSeconds = 2.f;
 constexpr float kLineUpAfterSeatingSeconds = 0.5f;
 constexpr float kResultsAfterStampSeconds = 2.8f;
 constexpr float kHapticLockSeconds = 0.1f;
-constexpr int kLastCase = 5;  // six cases, 0..5, then back to the first
-constexpr int kSuspectsPerDay = 5;
 
 // Every button id the game acts on (exact, case-sensitive). Each first
 // requests the selection haptic and the tap sound.
@@ -117,7 +116,7 @@ void Core::BeginLevel() {
   mainUI->ClearUI();
   crowd->StandIdle();
   world->MoveCamera("intro", 0.f);
-  mainUI->correctCounter.assign(kSuspectsPerDay, -1);
+  mainUI->correctCounter.assign(LevelDetails::kSuspectsPerDay, -1);
   mainUI->SetDots(1);
   mainUI->Pulse();
 }
@@ -150,7 +149,7 @@ void Core::OpenRoundComplete() {
   saveData.SetGrade(saveData.currentLevel, GradeFor(correct));
   mainUI->OpenLevelResult();
   saveData.currentLevel += 1;
-  if (saveData.currentLevel > kLastCase) saveData.currentLevel = 0;
+  if (saveData.currentLevel > LevelDetails::LastCase()) saveData.currentLevel = 0;
   complete->Invoke("Open", kResultsAfterStampSeconds);
   pd::save();
 }
@@ -159,7 +158,7 @@ void Core::StartNextDay() {
   world->firstEvidenceOpen = true;
   world->MoveCamera("intro", 0.f);
   mainUI->courtSymbol->SetActive(true);
-  mainUI->correctCounter.assign(kSuspectsPerDay, -1);
+  mainUI->correctCounter.assign(LevelDetails::kSuspectsPerDay, -1);
   mainUI->SetDots(1);
   crowd->StandIdle();
   complete->Close();

@@ -1,13 +1,5 @@
 #include "game/data_manager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "cases/level_details.h"
 #include "engine/context.h"
 #include "game/core.h"
@@ -25,11 +17,16 @@ namespace {
 bool g_lastSaveFailed = false;
 bool g_loadSwitchedOffWrite = false;
 
-std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+// The context's data directory; without one nothing can be read or written.
+eng::Storage* Disk(std::string* why) {
+  eng::Storage* storage = eng::g_currentContext ? eng::Ctx().services.storage : nullptr;
+  if (!storage && why) *why = "there is no storage";
+  return storage;
+}
 
 bool Exists(const std::string& path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
+  eng::Storage* disk = Disk(nullptr);
+  return disk && disk->Exists(path);
 }
 
 // Saving stays off until the next Load; a front end's own switch is kept.
@@ -48,16 +45,19 @@ void StartRun() {
 // Makes room at age 0 by moving every copy one age up; only the oldest is
 // removed.
 bool RotateBadCopies(const std::string& path, std::string* why) {
+  eng::Storage* disk = Disk(why);
+  if (!disk) return false;
+  std::string err;
   const std::string oldest = DataManager::BadCopyPath(path, DataManager::kBadCopies - 1);
-  if (Exists(oldest) && ::unlink(oldest.c_str()) != 0 && ::rmdir(oldest.c_str()) != 0) {
-    if (why) *why = ErrnoText("cannot remove the oldest copy " + oldest);
+  if (disk->Exists(oldest) && !disk->Remove(oldest, &err)) {
+    if (why) *why = "cannot remove the oldest copy " + oldest + ": " + err;
     return false;
   }
   for (int age = DataManager::kBadCopies - 2; age >= 0; --age) {
     const std::string from = DataManager::BadCopyPath(path, age);
     const std::string to = DataManager::BadCopyPath(path, age + 1);
-    if (Exists(from) && std::rename(from.c_str(), to.c_str()) != 0) {
-      if (why) *why = ErrnoText("cannot move " + from + " to " + to);
+    if (disk->Exists(from) && !disk->Rename(from, to, &err)) {
+      if (why) *why = "cannot move " + from + " to " + to + ": " + err;
       return false;
     }
   }
@@ -70,75 +70,42 @@ bool KeepAside(const std::string& path, const std::string* copy, std::string* wh
   if (!RotateBadCopies(path, why)) return false;
   const std::string bad = DataManager::BadCopyPath(path, 0);
   if (copy) return DataManager::WriteFileAtomic(bad, *copy, why);
-  if (std::rename(path.c_str(), bad.c_str()) != 0) {
-    if (why) *why = ErrnoText("cannot move it");
+  std::string err;
+  eng::Storage* disk = Disk(why);
+  if (!disk) return false;
+  if (!disk->Rename(path, bad, &err)) {
+    if (why) *why = "cannot move it: " + err;
     return false;
   }
   return true;
 }
 
-std::string DescribeLink(const std::string& path) {
-  char target[4096];
-  const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
-  const std::string to = n >= 0 ? std::string(target, static_cast<size_t>(n)) : std::string("?");
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return "it is a symbolic link to '" + to + "', which points at nothing";
-  return "it is a symbolic link to '" + to + "', and links are not followed";
-}
 }  // namespace
 
 bool DataManager::SavingWorks() { return allowWrite && !g_lastSaveFailed; }
 
 std::string DataManager::FilePath() {
   eng::Storage* storage = eng::Ctx().services.storage;
-  const std::string dir = storage ? storage->DataDir() : std::string(".");
-  return dir + "/" + savePath + ".gd";
+  return FilePath(storage ? storage->DataDir() : std::string("."));
 }
+
+std::string DataManager::FilePath(const std::string& dir) { return dir + "/" + savePath + ".gd"; }
 
 std::string DataManager::BadCopyPath(const std::string& path, int age) {
   return path + ".bad" + (age > 0 ? "." + std::to_string(age) : std::string());
 }
 
 DataManager::ReadResult DataManager::ReadBytes(const std::string& path, std::string& bytes, std::string* why) {
-  auto cannot = [&](const std::string& reason) {
-    if (why) *why = reason;
-    return ReadResult::CannotRead;
-  };
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return ReadResult::Missing;
-    return cannot(ErrnoText("its status cannot be read"));
+  eng::Storage* disk = Disk(why);
+  if (!disk) return ReadResult::CannotRead;
+  switch (disk->ReadAll(path, bytes, kMaxSaveFileBytes, why)) {
+    case eng::Storage::ReadResult::Ok: return ReadResult::Ok;
+    case eng::Storage::ReadResult::Missing: return ReadResult::Missing;
+    case eng::Storage::ReadResult::CannotRead: return ReadResult::CannotRead;
+    case eng::Storage::ReadResult::TooLarge: break;
   }
-  if (S_ISLNK(st.st_mode)) return cannot(DescribeLink(path));
-  if (!S_ISREG(st.st_mode)) return cannot("it is not a regular file");
-  if (static_cast<uint64_t>(st.st_size) > kMaxSaveFileBytes) {
-    // Its size is all we need to read to know it is not ours.
-    if (why) *why = "the file is too large to be a save record";
-    return ReadResult::Damaged;
-  }
-  // No following a link swapped in since, and no blocking on a special file.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return cannot(ErrnoText("it cannot be opened"));
-  bytes.clear();
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const std::string reason = ErrnoText("it cannot be read");
-      ::close(fd);
-      return cannot(reason);
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
-    if (bytes.size() > kMaxSaveFileBytes) {
-      ::close(fd);
-      if (why) *why = "the file is too large to be a save record";
-      return ReadResult::Damaged;
-    }
-  }
-  ::close(fd);
-  return ReadResult::Ok;
+  if (why) *why = "the file is too large to be a save record";
+  return ReadResult::Damaged;
 }
 
 DataManager::ReadResult DataManager::ReadFile(const std::string& path, SaveData& out, std::string* why,
@@ -150,49 +117,8 @@ DataManager::ReadResult DataManager::ReadFile(const std::string& path, SaveData&
 }
 
 bool DataManager::WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* why) {
-  const std::string tmp = path + ".tmp";
-  bool created = false;
-  auto fail = [&](const std::string& reason, int fd) {
-    if (fd >= 0) ::close(fd);
-    if (created) ::unlink(tmp.c_str());
-    if (why) *why = reason;
-    return false;
-  };
-  // A crash can leave a temporary file behind; anything else at that path
-  // (an empty directory, a link) is cleared too, but never a directory's
-  // contents.
-  struct stat st;
-  if (::lstat(tmp.c_str(), &st) == 0) {
-    const bool dir = S_ISDIR(st.st_mode);
-    if ((dir ? ::rmdir(tmp.c_str()) : ::unlink(tmp.c_str())) != 0)
-      return fail(ErrnoText("cannot clear the stale temporary " + std::string(dir ? "directory " : "file ") + tmp),
-                  -1);
-    eng::LogL("DataManager: cleared a stale temporary ", dir ? "directory " : "file ", tmp);
-  }
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(ErrnoText("cannot create the temporary file"), -1);
-  created = true;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(ErrnoText("cannot write the temporary file"), fd);
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail(ErrnoText("cannot flush the temporary file"), fd);
-  if (::close(fd) != 0) return fail(ErrnoText("cannot close the temporary file"), -1);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail(ErrnoText("cannot replace the save file"), -1);
-  // Make the rename itself durable where the platform lets us.
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const int dfd = ::open(dir.c_str(), O_RDONLY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
-  return true;
+  eng::Storage* disk = Disk(why);
+  return disk && disk->WriteAtomic(path, bytes, why);
 }
 
 void DataManager::Load() {

@@ -3,10 +3,10 @@
 //
 // Load runs once, in the controller's start-up: it installs the stored record
 // (or a fresh one) in pd::saveData(), repairs it and hands back to
-// Core::InitServices. Save replaces the file atomically: the record is written
-// to a temporary file in the same directory (a stale one left by a crash is
-// cleared first), flushed and fsynced, then renamed over the old file, so an
-// interrupted save leaves the previous file intact.
+// Core::InitServices. Save replaces the file atomically through the context's
+// Storage (WriteAtomic: on disk a temporary file, fsynced, then renamed over
+// the old one), so an interrupted save leaves the previous file intact. Every
+// file operation goes through that service.
 //
 // What Load does with the file it finds:
 // - read and decoded as written: used as it is.
@@ -58,6 +58,8 @@ class DataManager {
   static bool Repair(SaveData& data);
 
   static std::string FilePath();  // storage dir + "/" + savePath + ".gd"
+  // The same file in any folder, for tools and tests that have no storage.
+  static std::string FilePath(const std::string& dir);
 
   // The file-level steps, for Load/Save and for tools that read a save.
   // CannotRead: the file is there but could not be read (left alone);
@@ -67,6 +69,7 @@ class DataManager {
   // ReadBytes then DecodeSaveData; *repaired as DecodeSaveData reports it.
   static ReadResult ReadFile(const std::string& path, SaveData& out, std::string* why,
                              bool* repaired = nullptr);
+  // Storage::WriteAtomic on the context's storage.
   static bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* why);
   // The rotated copies kept aside, newest first.
   static constexpr int kBadCopies = 3;

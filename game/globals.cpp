@@ -13,9 +13,11 @@ eng::TimePoint gv::startedGameTime{};
 int32_t gv::maxLevel = 6;
 
 namespace {
+// Every front end and test hands the game a clock; there is no other source
+// of the date, so a run without one reads the epoch rather than the host's.
 eng::TimePoint UtcNow() {
   eng::Clock* clock = eng::Ctx().services.clock;
-  return clock ? clock->UtcNow() : std::chrono::system_clock::now();
+  return clock ? clock->UtcNow() : eng::TimePoint{};
 }
 }  // namespace
 

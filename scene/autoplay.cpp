@@ -15,7 +15,6 @@
 #include "ui/round_complete.h"
 
 namespace {
-constexpr float kEvidenceOpenY = -4.336f;
 constexpr int kEvidenceRestFrames = 2;  // open place held this many frames
 constexpr float kMinButtonPx = 4.f;
 constexpr int kSwipeMoves = 4;
@@ -139,7 +138,7 @@ void AutoPlay::Tick() {
   }
   hearingSince_ = -1.0;
 
-  const bool evidenceOpen = std::fabs(ui->evidence->transform.localPosition.y - kEvidenceOpenY) < 1e-3f;
+  const bool evidenceOpen = std::fabs(ui->evidence->transform.localPosition.y - MainUI::kEvidenceOpenY) < 1e-3f;
   evidenceRestFrames_ = evidenceOpen ? evidenceRestFrames_ + 1 : 0;
   if (core->world->firstEvidenceOpen && evidenceRestFrames_ >= kEvidenceRestFrames) {
     TryClick("exitEvidence");

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "cases/level_details.h"
 #include "characters/crowd_controller.h"
 #include "characters/crowd_walker.h"
 #include "characters/face.h"
@@ -115,7 +116,7 @@ void RegisterHairTemplate(eng::Resources& res, const KitPtr& kit) {
 // ---- The courtroom ---------------------------------------------------------------
 
 void BuildMovers(Object* moversParent, World* world) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < LevelDetails::kSuspectsPerDay; ++i) {
     Object* m = Node(moversParent, "Mover" + std::to_string(i), Vec3(-8.88f, -1.45f, -5.38f));
     m->SetActive(false);
     world->peopleMovers.push_back(m);
@@ -302,7 +303,7 @@ void BuildDots(Object* top, MainUI* ui) {
   line->outlineColor = Hex("FFFFFF", 0.8f);
   line->outlineWidth = 2.f;
   ui->dotFillLine = AddImageNode(dots, "DotFillLine", Vec2(0.f), Vec2(200.f, 8.f), Hex("FFFFFF"), eng::Shape::Rect);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < LevelDetails::kSuspectsPerDay; ++i) {
     eng::Image* dot = AddImageNode(dots, "Dot" + std::to_string(i), Vec2(-100.f + 50.f * i, 0.f), Vec2(30.f),
                                    Hex("FFBD00"), eng::Shape::Circle);
     dot->outlineColor = Hex("FFFFFF");
@@ -458,12 +459,13 @@ void BuildButtons(Object* bottom, MainUI* ui) {
 }
 
 void BuildEvidencePanel(Object* bottom, MainUI* ui) {
-  // Open at -4.336 and closed at -5.27 units: at 480 px per unit in a frame
+  // Open at MainUI::kEvidenceOpenY (-4.336) and closed at kEvidenceClosedY
+  // (-5.27) units: at 480 px per unit in a frame
   // 2311 px above the bottom edge, the open panel's centre is 230 px up and
   // the closed panel lies wholly below the screen.
   constexpr float kPanelUnitPx = 480.f;
   Object* frame = Node(bottom, "EvidenceFrame", Vec3(0.f, 2311.3f, 0.f), kPanelUnitPx);
-  Object* panel = Node(frame, "Evidence", Vec3(0.f, -5.27f, 0.f));
+  Object* panel = Node(frame, "Evidence", Vec3(0.f, MainUI::kEvidenceClosedY, 0.f));
   Object* content = PixelContent(panel, kPanelUnitPx);
   // A case folder: its tab, the folder, and a sheet of paper in it.
   Framed(AddImageNode(content, "FolderTab", Vec2(-92.f, 170.f), Vec2(140.f, 50.f), Hex("E0A458"),

@@ -18,18 +18,12 @@
 #include "scene/art_clips.h"
 #include "scene/art_parts.h"
 #include "scene/art_room.h"
+#include "scene/courtroom_scene.h"
 
 namespace {
 
 using eng::Object;
 using eng::Vec3;
-
-const std::map<std::string, std::vector<std::string>> kStatesPlayed = {
-    {art::kSuspectControllerName, {"walk", "angry", "angry_idle", "sad_walking", "happy_exit", "happy_exit_girl", "laugh_exit"}},
-    {art::kOfficerControllerName, {"walkNear", "walkToStand", "walkOut"}},
-    {art::kHandsControllerName, {"Point", "ThumbUp", "GrabStickUp"}},
-    {art::kSpectatorControllerName, {"walk", "sit0", "sit1", "sit2", "sit3", "sit4", "sit5", "stand0", "stand1"}},
-};
 
 eng::ControllerPtr ControllerNamed(const std::string& name) {
   for (auto c : {art::MakeSuspectController(), art::MakeOfficerController(), art::MakeHandsController(),
@@ -65,7 +59,7 @@ Snapshot Take(const Object* o) {
 TEST(ArtClips, EveryStatePlayedFindsItsJointsAndNeverMovesTheRoot) {
   eng::Scene scene;
   art::Kit kit;
-  for (const auto& [name, states] : kStatesPlayed) {
+  for (const auto& [name, states] : CourtroomControllers()) {
     eng::ControllerPtr ctl = ControllerNamed(name);
     ASSERT_NE(ctl, nullptr) << name;
     for (const std::string& state : states) {

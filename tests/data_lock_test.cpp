@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/data_lock.h"
+#include "game/data_manager.h"
 #include "support/test_app.h"
 
 namespace fs = std::filesystem;
@@ -100,7 +101,7 @@ TEST(DataLock, TheFrontEndsLeaveAHeldFolderAlone) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     TempDir dir, out;
-    const std::string save = dir.path + "/coresaverRawFinal3b.gd";
+    const std::string save = DataManager::FilePath(dir.path);
     const std::string err = out.path + "/stderr";
     std::string run = row.command + " --data-dir " + dir.path + " 2>" + err;
     if (const size_t at = run.find("OUT"); at != std::string::npos) run.replace(at, 3, out.path);

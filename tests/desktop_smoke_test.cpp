@@ -64,7 +64,7 @@ TEST(DesktopSmoke, ClickDragAndCloseInARealWindow) {
 
   SaveData saved;
   std::string why;
-  ASSERT_EQ(DataManager::ReadFile(dir + "/coresaverRawFinal3b.gd", saved, &why), DataManager::ReadResult::Ok) << why;
+  ASSERT_EQ(DataManager::ReadFile(DataManager::FilePath(dir), saved, &why), DataManager::ReadResult::Ok) << why;
   EXPECT_GE(saved.secondsPlayedGame, 1) << "the quit path logs play time and saves";
   std::system(("rm -rf '" + dir + "'").c_str());
 }

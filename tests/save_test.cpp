@@ -34,7 +34,7 @@ struct TempDir {
     std::error_code ec;
     fs::remove_all(path, ec);
   }
-  std::string file() const { return path + "/coresaverRawFinal3b.gd"; }
+  std::string file() const { return DataManager::FilePath(path); }
 };
 
 std::string ReadAll(const std::string& path) {

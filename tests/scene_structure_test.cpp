@@ -100,17 +100,6 @@ TEST(SceneStructure, EveryTemplateAndAnimationStateTheGameNamesExists) {
     ASSERT_NE(controller, nullptr) << c.controller;
     for (const std::string& s : c.states) EXPECT_NE(controller->Find(s), nullptr) << c.controller << " " << s;
   }
-  // What the code plays, by controller.
-  const std::pair<const char*, std::vector<const char*>> played[] = {
-      {kSuspectController,
-       {"walk", "angry", "angry_idle", "sad_walking", "happy_exit", "happy_exit_girl", "laugh_exit"}},
-      {kOfficerController, {"walkNear", "walkToStand", "walkOut"}},
-      {kHandsController, {"Point", "ThumbUp", "GrabStickUp"}},
-      {kSpectatorController, {"walk", "sit0", "sit5", "stand0", "stand1"}},
-  };
-  for (const auto& [name, states] : played)
-    for (const char* s : states) EXPECT_NE(res.Controller(name)->Find(s), nullptr) << name << " " << s;
-
   for (int n = 2; n <= 30; ++n) {
     eng::Object* o = res.Instantiate("People" + std::to_string(n));
     ASSERT_NE(o, nullptr) << n;

@@ -18,6 +18,7 @@
 #include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/render_data.h"
+#include "engine/testing/doubles.h"
 #include "scene/art_character.h"
 #include "scene/art_clips.h"
 #include "scene/art_looks.h"

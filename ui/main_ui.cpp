@@ -20,11 +20,8 @@ constexpr const char* kDotWrong = "E22337";
 
 constexpr float kLevelBarHiddenY = 0.24f;
 constexpr float kLevelBarShownY = -0.626f;
-constexpr float kEvidenceOpenY = -4.336f;
-constexpr float kEvidenceClosedY = -5.27f;
 constexpr float kDayCountStartY = -2.201f;
 constexpr float kDayCountShownY = -3.33f;
-constexpr float kPulseEverySeconds = 1.5f;
 
 constexpr const char* kCannotSaveText = "Progress can't be saved\non this device";
 constexpr const char* kOpenElsewhereText = "Gavel is open in another window:\nprogress here won't be saved";

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/level_details.h"
 #include "engine/audio.h"
 #include "engine/component.h"
 #include "engine/render_data.h"
@@ -19,6 +20,11 @@
 
 class MainUI : public eng::Component {
  public:
+  // The evidence panel's local Y, open and closed (it starts closed).
+  static constexpr float kEvidenceOpenY = -4.336f;
+  static constexpr float kEvidenceClosedY = -5.27f;
+  // Every pulsing button (the title's, the results' play) beats this often.
+  static constexpr float kPulseEverySeconds = 1.5f;
   // Scene bindings.
   eng::Object* playBtn = nullptr;
   eng::Object* gameLogo = nullptr;
@@ -41,13 +47,13 @@ class MainUI : public eng::Component {
   eng::Object* dayCount = nullptr;
   eng::Text* dayCountDayTxt = nullptr;
   eng::Text* dayCountCrimeTxt = nullptr;
-  std::vector<eng::Image*> dots;  // at most five
+  std::vector<eng::Image*> dots;  // at most one per suspect
   eng::Image* dotFillLine = nullptr;
   eng::Object* levelResult = nullptr;
   eng::Text* levelResultTxt = nullptr;
   eng::ParticleBurst* levelResultParticle = nullptr;
 
-  std::vector<int32_t> correctCounter = std::vector<int32_t>(5, -1);
+  std::vector<int32_t> correctCounter = std::vector<int32_t>(LevelDetails::kSuspectsPerDay, -1);
 
   void ClearUI();
   void SetDots(int _amt);

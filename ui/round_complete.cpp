@@ -19,8 +19,6 @@ namespace {
 constexpr float kRowScale = 0.24f;
 constexpr float kRowPopSeconds = 0.3f;
 constexpr float kRowStaggerSeconds = 0.1f;
-constexpr float kPulseEverySeconds = 1.5f;
-constexpr int kLastRow = 5;  // the sixth row never carries the arrow
 }  // namespace
 
 void RoundComplete::Open() {
@@ -49,7 +47,8 @@ void RoundComplete::PopulateDays() {
   for (size_t i = 0; i < rows; ++i) {
     const int day = static_cast<int>(i);
     const std::string grade = data.GradeAt(day);
-    const bool showArrow = !grade.empty() && data.GradeAt(day + 1).empty() && day != kLastRow;
+    // The last case's row never carries the arrow: play goes back to the first.
+    const bool showArrow = !grade.empty() && data.GradeAt(day + 1).empty() && day != LevelDetails::LastCase();
     const bool isActive = grade.empty() && !data.GradeAt(day - 1).empty();
     dayEntries[i]->SetDetail(LevelDetails::levels[i], day, grade, showArrow, isActive);
   }
@@ -65,7 +64,7 @@ void RoundComplete::Pulse() {
   Tween::Cancel(playBtn);
   playBtn->transform.localScale = eng::Vec3(0.27f);
   Tween::Scale(playBtn, 0.3f, 0.1f).SetLoopPingPong(2);
-  Invoke("Pulse", kPulseEverySeconds);
+  Invoke("Pulse", MainUI::kPulseEverySeconds);
 }
 
 void RoundComplete::KillPulse() {

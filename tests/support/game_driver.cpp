@@ -27,7 +27,7 @@ RoundComplete* GameDriver::results() { return core()->complete; }
 ResultOverlay* GameDriver::overlay() { return core()->resultOverlay; }
 TouchLayer* GameDriver::touchLayer() { return core()->touchLayer; }
 SaveData& GameDriver::save() { return core()->saveData; }
-std::string GameDriver::savePath() { return t_.dataDir() + "/coresaverRawFinal3b.gd"; }
+std::string GameDriver::savePath() { return DataManager::FilePath(t_.dataDir()); }
 
 bool GameDriver::Click(const std::string& id) {
   eng::Vec2 at;

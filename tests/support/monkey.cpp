@@ -8,6 +8,7 @@
 #include <iterator>
 #include <limits>
 
+#include "cases/level_details.h"
 #include "characters/person.h"
 #include "courtroom/world.h"
 #include "engine/component.h"
@@ -27,9 +28,9 @@
 
 namespace {
 
-constexpr int kSuspectsPerDay = 5;
+constexpr int kSuspectsPerDay = LevelDetails::kSuspectsPerDay;
 constexpr int kCases = 6;
-constexpr float kEvidenceClosedY = -5.27f;
+constexpr float kEvidenceClosedY = MainUI::kEvidenceClosedY;
 // The officer walks at under 4 units a second, and an arrest called the
 // moment he comes in takes him 3.2 units in 0.35 s; faster is a jump.
 constexpr float kOfficerMaxSpeed = 10.f;
@@ -188,7 +189,7 @@ Monkey::~Monkey() {
 }
 
 std::string Monkey::SaveBytes() const {
-  std::ifstream in(dir_ + "/coresaverRawFinal3b.gd", std::ios::binary);
+  std::ifstream in(DataManager::FilePath(dir_), std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 

@@ -17,6 +17,7 @@
 #include "engine/render/png.h"
 #include "engine/render/renderer.h"
 #include "engine/render_data.h"
+#include "engine/testing/doubles.h"
 #include "engine/ui.h"
 
 using namespace eng;
