@@ -35,7 +35,8 @@ bool ParseSize(std::string_view text, int lo, int hi, int* width, int* height) {
   return true;
 }
 
-bool ParseOutFile(std::string_view text, std::string_view suffix) {
+namespace {
+bool ParseFileName(std::string_view text, std::string_view suffix) {
   if (text.size() <= suffix.size() || text.front() == '-') return false;
   const std::string_view tail = text.substr(text.size() - suffix.size());
   for (size_t i = 0; i < suffix.size(); ++i)
@@ -43,5 +44,9 @@ bool ParseOutFile(std::string_view text, std::string_view suffix) {
       return false;
   return true;
 }
+}  // namespace
+
+bool ParseOutFile(std::string_view text, std::string_view suffix) { return ParseFileName(text, suffix); }
+bool ParseInFile(std::string_view text, std::string_view suffix) { return ParseFileName(text, suffix); }
 
 }  // namespace cli

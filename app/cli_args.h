@@ -18,5 +18,7 @@ bool ParseSize(std::string_view text, int lo, int hi, int* width, int* height);
 // A file to write, named with `suffix` (any case): "day.wav". A name that
 // starts with '-' is refused, so a forgotten value never swallows the next flag.
 bool ParseOutFile(std::string_view text, std::string_view suffix);
+// A file to read, by the same rule: "day.tape".
+bool ParseInFile(std::string_view text, std::string_view suffix);
 
 }  // namespace cli

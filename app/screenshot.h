@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/autoplay.h"
+#include "driver/autoplay.h"
 
 struct ShotOptions {
   std::string out;

@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 
+#include "driver/gestures.h"
 #include "engine/app.h"
 #include "engine/context.h"
 #include "engine/object.h"
@@ -41,7 +42,6 @@
 #include "game/globals.h"
 #include "game/save_data.h"
 #include "game/sound_set.h"
-#include "scene/autoplay.h"
 #include "scene/courtroom_scene.h"
 #include "ui/main_ui.h"
 

@@ -16,7 +16,7 @@
 #include "engine/app.h"
 #include "engine/context.h"
 #include "engine/object.h"
-#include "scene/autoplay.h"
+#include "driver/autoplay.h"
 #include "scene/courtroom_scene.h"
 #include "support/test_app.h"
 

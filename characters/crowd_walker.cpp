@@ -16,6 +16,9 @@ constexpr float kDoorX = -8.37f;
 constexpr float kFloorY = -1.58f;
 constexpr float kDoorZ = 5.43f;     // right door; the left door is at -kDoorZ
 constexpr float kAisleHalf = 0.62f;  // the aisle line is drawn in [-0.62, 0.62]
+// The walk-in, from a start delay d: +d into the aisle; +d+0.35 along it,
+// turning to the bench; +d+0.7 to the seat's row, turning along it; +d+1.05
+// turning to the bench and FinishWalk. Each leg 0.35, each turn 0.2.
 constexpr float kLegSeconds = 0.35f;
 constexpr float kTurnSeconds = 0.2f;
 constexpr float kFacingBenchYaw = 90.f;

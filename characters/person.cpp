@@ -8,5 +8,5 @@ void Person::StartIdle() {
   auto* anim = object()->GetComponent<eng::Animator>();
   if (!anim) return;
   anim->Play("angry");
-  anim->speed = eng::Rng().Range(1.0f, 2.0f);
+  anim->speed = eng::Rng().Range(kIdleMinSpeed, kIdleMaxSpeed);
 }

@@ -21,7 +21,10 @@ class Person : public eng::Component {
   bool isFemale = false;        // template binding
   std::string headStyle = "round";
 
-  // Plays "angry" on the sibling animator at a random speed in [1, 2].
+  // The standing idle's speed is drawn from [kIdleMinSpeed, kIdleMaxSpeed].
+  static constexpr float kIdleMinSpeed = 1.f, kIdleMaxSpeed = 2.f;
+
+  // Plays "angry" on the sibling animator at a random idle speed.
   void StartIdle();
 
   ENG_INVOKABLE(Person, ENG_METHOD(Person, StartIdle))

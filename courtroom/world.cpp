@@ -21,9 +21,41 @@ using eng::Vec3;
 
 namespace {
 
+// The courtroom's sequences, in seconds from the call that starts each. The
+// constants below are the one source of these numbers; the static_asserts
+// after them pin the sums this outline states. (n s) is a move of n seconds.
+//
+// Line-up (MakeLine -> EnterLine) of n suspects, suspect i from 0.2 i:
+//   +0    step aside into the queue (0.6 s)  +0.6  turn (0.3 s), walk up (0.6 s)
+//   +1.2  StartIdle
+//   the officer walks in at 0.8 (0.75 s, footsteps at +0.05, +0.3, +0.55)
+//   FaceJudge at 0.2 n + 0.8
+// Next suspect (NextPerson), the n left, suspect i from 0.2 i:
+//   +0    step up (0.4 s)                    +0.4  StartIdle
+//   the officer (when he left) at 0.4;  FaceJudge at 0.2 n + 0.4
+// Hearing (FaceJudge): angry idle, buttons in;  +0.5 the lesson, first run only
+// Guilty, from the verdict:
+//   +0     point (0.5 s), gasp, "Guilty!" (closes at +1), arrest step (0.35 s)
+//   +0.75  the officer stands and leads the suspect away (1 s)
+//   +1     hand back (0.5 s), dots; the "wrong" overlay when it was wrong
+//   +1.75  officer off, CheckNext
+// Not guilty, from the verdict:
+//   +0     thumbs up (0.5 s), a cheer when right, "OK!" (closes at +1), exit act
+//   +1     hand back (0.5 s), dots, the "wrong" overlay; WalkOff (1 s)
+//   +1.6   CheckNext
+// CheckNext, from its call (a Guilty verdict's +1.75):
+//   +0     gavel off the bench (0.2 s), the strike: hand up (0.3 s)
+//   +0.3   swing down (0.3 s)   +0.4   "Next!" (closes at +1.4)
+//   +0.5   NextPerson           +0.6   impact: knock, buzz, burst
+//   +0.605 swing back (0.3 s)   +0.9   hand down (0.3 s)
+//   +1.3   gavel back on the bench (0.2 s)
+
 // Camera views: the mover's local X and the camera's world pitch (degrees).
 constexpr float kIntroX = -9.79f, kIntroPitch = 7.101f;
 constexpr float kMainX = 0.71f, kMainPitch = 26.283f;
+
+// Every act and walk plays at twice its clip's speed.
+constexpr float kActPlaySpeed = 2.f;
 
 // The line: every mover starts at the entrance; the queue extends toward -X.
 const Vec3 kEntrance{-8.88f, -1.45f, -5.38f};
@@ -33,7 +65,22 @@ constexpr float kQueueGap = 1.12f;  // between the waiting suspects
 constexpr float kSuspectScale = 2.f;
 constexpr float kSuspectYaw = 91.f;        // local yaw inside the mover (line-up)
 constexpr float kSingleSuspectYaw = 91.591f;  // EnterPerson
-constexpr int kSuspectsPerDay = 5;
+
+// Line-up and next-suspect timings (seconds).
+constexpr float kLineStaggerSeconds = 0.2f;  // between one suspect's start and the next's
+constexpr float kLineStepAsideSeconds = 0.6f;
+constexpr float kLineTurnSeconds = 0.3f;
+constexpr float kLineWalkUpSeconds = 0.6f;
+constexpr float kLineIdleAt = kLineStepAsideSeconds + kLineWalkUpSeconds;
+constexpr float kLineFaceJudgeAfter = 0.8f;  // after 0.2 s for each suspect
+constexpr float kLinePoliceAt = 0.8f;
+constexpr float kStepUpSeconds = 0.4f;
+constexpr float kStepUpFaceJudgeAfter = 0.4f;  // after 0.2 s for each suspect
+constexpr float kStepUpPoliceAt = 0.4f;
+constexpr float kSingleEntrySeconds = 0.75f;  // EnterPerson's walk in
+constexpr float kSingleFaceJudgeAt = 0.8f;
+constexpr float kSinglePoliceAt = 0.4f;
+constexpr float kTutorialAt = 0.5f;  // after FaceJudge
 
 // The officer.
 const Vec3 kPoliceStart{-2.39f, -1.57f, -3.61f};
@@ -43,12 +90,28 @@ const Vec3 kPoliceStandEuler{0.f, 66.749f, 0.f};
 const Vec3 kPoliceArrest{-0.97f, -1.57f, -0.8f};
 const Vec3 kPoliceArrestEuler{0.f, 84.739f, 0.f};
 const Vec3 kPoliceExit{0.75f, -1.57f, -2.89f};
-constexpr float kPoliceStepSeconds[] = {0.05f, 0.3f, 0.55f};  // into his 0.75 s walk-in
+constexpr float kPoliceWalkInSeconds = 0.75f;
+constexpr float kPoliceStepSeconds[] = {0.05f, 0.3f, 0.55f};  // into his walk-in
+constexpr float kArrestStepSeconds = 0.35f;
+// He stands at the arrest, and in the same frame (scheduled after) leads the
+// suspect away: "walkToStand" comes before "walkOut".
+constexpr float kArrestStandAt = 0.75f;
+constexpr float kTakeAwayAt = 0.75f;
+constexpr float kLeadAwaySeconds = 1.f;  // his walk out and the suspect's, to CheckNext
 
 // Where suspects leave to.
 const Vec3 kLedAway{1.67f, -1.45f, -2.21f};
 const Vec3 kWalksOff{1.77f, -1.45f, 5.f};
 const Vec3 kSingleEntry{0.09f, -1.45f, -3.96f};
+constexpr float kExitActSeconds = 1.f;  // cheer or laugh at the bench before walking off
+constexpr float kWalkOffSeconds = 1.f;
+constexpr float kWalkOffCheckNextAt = 0.6f;  // while still walking
+
+// The verdict itself.
+constexpr float kGestureSeconds = 0.5f;     // the hand out, and back
+constexpr float kGestureReturnAt = 1.f;
+constexpr float kVerdictSpeechSeconds = 1.f;  // the bubble's open time
+constexpr float kVerdictResultAt = 1.f;     // dots and the "wrong" overlay
 
 // Hands and gavel (world Euler angles; positions in the parent's frame).
 const Vec3 kLeftRest{21.183f, -58.114f, -245.5f};
@@ -62,6 +125,26 @@ const Vec3 kGavelHandStrikeRot{-16.875f, -158.592f, -83.233f};
 const Vec3 kGavelOnBench{0.75f, 0.874f, -0.08f};
 const Vec3 kGavelPutAway{1.316f, 0.057f, 0.095f};
 
+// The strike, from CheckNext.
+constexpr float kNextPersonAt = 0.5f;
+constexpr float kStrikeLegSeconds = 0.3f;  // each move and swing of the hand
+constexpr float kStrikeSwingAt = 0.3f;
+constexpr float kStrikeImpactAt = 0.6f;
+constexpr float kStrikeSwingBackAt = 0.605f;  // just after the impact
+constexpr float kStrikeLowerAt = 0.9f;
+constexpr float kGavelBackAt = 1.3f;
+constexpr float kGavelMoveSeconds = 0.2f;
+constexpr float kNextSpeechAt = 0.4f;
+constexpr float kNextSpeechSeconds = 1.f;
+
+constexpr bool Near(float a, float b) { return a - b < 1e-4f && b - a < 1e-4f; }
+static_assert(Near(kLineIdleAt, 1.2f), "line-up: StartIdle at +1.2");
+static_assert(Near(kTakeAwayAt + kLeadAwaySeconds, 1.75f), "Guilty: CheckNext at +1.75");
+static_assert(Near(kTakeAwayAt + kLeadAwaySeconds + kStrikeImpactAt, 2.35f), "Guilty: the strike at +2.35");
+static_assert(Near(kExitActSeconds + kWalkOffCheckNextAt, 1.6f), "Not guilty: CheckNext at +1.6");
+static_assert(Near(kArrestStandAt, kTakeAwayAt), "he stands in the frame he leads the suspect away");
+static_assert(kStrikeSwingAt + kStrikeLegSeconds <= kStrikeImpactAt + 1e-4f, "the swing lands by the impact");
+
 eng::Animator* AnimOf(eng::Object* o) { return o ? o->GetComponent<eng::Animator>() : nullptr; }
 
 void PlayAt(eng::Animator* a, const char* state, float speed) {
@@ -72,6 +155,14 @@ void PlayAt(eng::Animator* a, const char* state, float speed) {
 
 void Play(eng::Object* o, const char* state) {
   if (eng::Animator* a = AnimOf(o)) a->Play(state);
+}
+
+// The judge's hand: out to the pose, held, and back to rest.
+void Gesture(eng::Object* hand, const char* state, const Vec3& rest, const Vec3& pose) {
+  Play(hand, state);
+  hand->transform.SetEulerAngles(rest);
+  Tween::Rotate(hand, pose, kGestureSeconds).SetEase(Ease::OutBack);
+  Tween::Rotate(hand, rest, kGestureSeconds).SetEase(Ease::InBack).SetDelay(kGestureReturnAt);
 }
 
 }  // namespace
@@ -157,25 +248,25 @@ void World::EnterLine() {
     Person* p = PersonAt(static_cast<int>(i));
     if (!p) continue;
     mover->SetActive(true);
-    PlayAt(AnimOf(p->object()), "walk", 2.f);
+    PlayAt(AnimOf(p->object()), "walk", kActPlaySpeed);
     mover->transform.SetWorldYaw(-90.f);
-    Tween::MoveLocalZ(mover, i == 0 ? 0.f : kStagger[k], 0.6f).SetDelay(t);
-    Tween::RotateY(mover, 0.f, 0.3f).SetDelay(t + 0.6f);
-    Tween::RotateY(p->object(), kSuspectYaw, 0.3f).SetDelay(t + 0.6f);
-    Tween::MoveLocalX(mover, x, 0.6f).SetDelay(t + 0.6f);
-    p->Invoke("StartIdle", t + 1.2f);
+    Tween::MoveLocalZ(mover, i == 0 ? 0.f : kStagger[k], kLineStepAsideSeconds).SetDelay(t);
+    Tween::RotateY(mover, 0.f, kLineTurnSeconds).SetDelay(t + kLineStepAsideSeconds);
+    Tween::RotateY(p->object(), kSuspectYaw, kLineTurnSeconds).SetDelay(t + kLineStepAsideSeconds);
+    Tween::MoveLocalX(mover, x, kLineWalkUpSeconds).SetDelay(t + kLineStepAsideSeconds);
+    p->Invoke("StartIdle", t + kLineIdleAt);
     if (i == 0) {
       x -= kFirstGap;
     } else {
       k = (k + 1) % 3;
       x -= kQueueGap;
     }
-    t += 0.2f;
+    t += kLineStaggerSeconds;
   }
-  Invoke("FaceJudge", t + 0.8f);
+  Invoke("FaceJudge", t + kLineFaceJudgeAfter);
   if (policeDidExit) {
     policeDidExit = false;
-    Invoke("EnterPolice", 0.8f);
+    Invoke("EnterPolice", kLinePoliceAt);
   }
 }
 
@@ -185,18 +276,18 @@ void World::NextPerson() {
     eng::Object* mover = peopleMovers[i];
     Person* p = PersonAt(i);
     if (!p) continue;
-    PlayAt(AnimOf(p->object()), "walk", 2.f);
-    if (i == PersonCounter) Tween::MoveLocalZ(mover, 0.f, 0.4f).SetDelay(t);
-    Tween::MoveLocalX(mover, x, 0.4f).SetDelay(t);
-    Tween::MoveLocalY(p->object(), 0.f, 0.4f).SetDelay(t);
-    p->Invoke("StartIdle", t + 0.4f);
-    t += 0.2f;
+    PlayAt(AnimOf(p->object()), "walk", kActPlaySpeed);
+    if (i == PersonCounter) Tween::MoveLocalZ(mover, 0.f, kStepUpSeconds).SetDelay(t);
+    Tween::MoveLocalX(mover, x, kStepUpSeconds).SetDelay(t);
+    Tween::MoveLocalY(p->object(), 0.f, kStepUpSeconds).SetDelay(t);
+    p->Invoke("StartIdle", t + kStepUpSeconds);
+    t += kLineStaggerSeconds;
     x -= i == PersonCounter ? kFirstGap : kQueueGap;
   }
-  Invoke("FaceJudge", t + 0.4f);
+  Invoke("FaceJudge", t + kStepUpFaceJudgeAfter);
   if (policeDidExit) {
     policeDidExit = false;
-    Invoke("EnterPolice", 0.4f);
+    Invoke("EnterPolice", kStepUpPoliceAt);
   }
 }
 
@@ -214,12 +305,12 @@ void World::FaceJudge() {
   core->touchLayer->object()->SetActive(true);
   hearingOpen = true;
   UpdateDots();
-  PlayAt(activePerson.Get(), "angry", eng::Rng().Range(1.f, 2.f));
+  PlayAt(activePerson.Get(), "angry", eng::Rng().Range(Person::kIdleMinSpeed, Person::kIdleMaxSpeed));
   if (PersonCounter == 0) ui->EnterLevelBar();
   ui->EnterGuiltyBtns();
   // Once per run: firstTutorial is cleared only when the lesson shows, so a
   // verdict that beats it (and cancels it) leaves it for the next hearing.
-  if (core->firstTutorial) Invoke("DelayedShowTutorial", 0.5f);
+  if (core->firstTutorial) Invoke("DelayedShowTutorial", kTutorialAt);
 }
 
 void World::UpdateDots() { gv::core->mainUI->SetDots(PersonCounter + 1); }
@@ -235,13 +326,13 @@ void World::EnterPolice() {
   Play(policeMan, "walkNear");
   policeMan->transform.localEulerAngles = kPoliceStartEuler;
   policeMan->transform.localPosition = kPoliceStart;
-  Tween::MoveLocal(policeMan, kPoliceStand, 0.75f);
-  Tween::RotateLocal(policeMan, kPoliceStandEuler, 0.75f);
+  Tween::MoveLocal(policeMan, kPoliceStand, kPoliceWalkInSeconds);
+  Tween::RotateLocal(policeMan, kPoliceStandEuler, kPoliceWalkInSeconds);
   // His steps ride on 0 s tweens of his own, so an arrest that cancels his
   // walk-in silences the rest of them too.
   for (float at : kPoliceStepSeconds)
     Tween::Value(policeMan, 0.f, 1.f, 0.f, [](float) { Util::PlaySound(eng::Sound::Footstep); }).SetDelay(at);
-  Invoke("EndMoveIn", 0.75f);
+  Invoke("EndMoveIn", kPoliceWalkInSeconds);
 }
 
 void World::EndMoveIn() { Play(policeMan, "walkToStand"); }
@@ -262,16 +353,16 @@ void World::EnterPerson() {
   Person* p = nullptr;
   if (!BuildSuspect(level.people[PersonCounter].path, personMover, kSingleSuspectYaw, &p)) return;
   activePerson = AnimOf(p->object());
-  PlayAt(activePerson.Get(), "walk", 2.f);
+  PlayAt(activePerson.Get(), "walk", kActPlaySpeed);
   personMover->transform.SetWorldYaw(-90.f);
   Tween::Cancel(personMover);
   personMover->transform.localPosition = kSingleEntry;
-  Tween::MoveLocalZ(personMover, 0.f, 0.75f);
+  Tween::MoveLocalZ(personMover, 0.f, kSingleEntrySeconds);
   AttachFaceAndHair(p->head, p->isFemale, &p->face, &p->hair);
-  Invoke("FaceJudge", 0.8f);
+  Invoke("FaceJudge", kSingleFaceJudgeAt);
   if (policeDidExit) {
     policeDidExit = false;
-    Invoke("EnterPolice", 0.4f);
+    Invoke("EnterPolice", kSinglePoliceAt);
   }
 }
 
@@ -285,42 +376,40 @@ bool World::CheckResult(bool _guilty) {
   if (_guilty != isGuilty) {
     Util::Vibrate(HapticKind::Warning);
     eng::LogLine("SHOULD SHOW OVERLAY...");
-    gv::core->resultOverlay->Invoke("ShowResult", 1.f);
+    gv::core->resultOverlay->Invoke("ShowResult", kVerdictResultAt);
     result = false;
   }
   std::vector<int32_t>& counter = gv::core->mainUI->correctCounter;
   if (PersonCounter < static_cast<int>(counter.size())) counter[PersonCounter] = result ? 1 : 0;
-  Invoke("UpdateDots", 1.f);
+  Invoke("UpdateDots", kVerdictResultAt);
   return result;
 }
 
-bool World::CloseHearing(const char* verdict) {
+bool World::BeginVerdict(bool _guilty, bool* correct) {
   if (!hearingOpen) {
-    eng::LogL("World: no hearing is open; the ", verdict, " verdict is ignored");
+    eng::LogL("World: no hearing is open; the ", _guilty ? "Guilty" : "Not Guilty", " verdict is ignored");
     return false;
   }
   hearingOpen = false;
   gv::core->mainUI->guiltyTips->SetActive(false);
   gv::core->touchLayer->object()->SetActive(false);
   CancelInvoke("DelayedShowTutorial");
+  *correct = CheckResult(_guilty);
+  Util::Vibrate(HapticKind::MediumImpact);
   return true;
 }
 
 void World::Guilty() {
-  if (!CloseHearing("Guilty")) return;
+  bool correct = false;
+  if (!BeginVerdict(true, &correct)) return;
   MainUI* ui = gv::core->mainUI;
-  const bool correct = CheckResult(true);
-  Util::Vibrate(HapticKind::MediumImpact);
   eng::LogLine("GUILTY!");
-  Play(handLeft, "Point");
   eng::LogLine("Should do it");
-  handLeft->transform.SetEulerAngles(kLeftRest);
-  Tween::Rotate(handLeft, kLeftPoint, 0.5f).SetEase(Ease::OutBack);
-  Tween::Rotate(handLeft, kLeftRest, 0.5f).SetEase(Ease::InBack).SetDelay(1.f);
+  Gesture(handLeft, "Point", kLeftRest, kLeftPoint);
   Util::PlaySound(eng::Sound::Gasp);
   ui->ExitGuiltyBtns();
   SendGuiltyRings();
-  ui->OpenSpeech("Guilty!", "FF7462", 0.f, 1.f);
+  ui->OpenSpeech("Guilty!", "FF7462", 0.f, kVerdictSpeechSeconds);
   ui->CloseEvidence();
   if (Person* p = ActivePersonComponent(); p && p->face) p->face->SetFace(correct ? "angry" : "sad", p->isFemale);
 }
@@ -328,8 +417,8 @@ void World::Guilty() {
 void World::SendGuiltyRings() {
   policeDidExit = true;
   MoveInPolice();
-  PlayAt(activePerson.Get(), "angry_idle", 2.f);
-  Invoke("TakeAwayPerson", 0.75f);
+  PlayAt(activePerson.Get(), "angry_idle", kActPlaySpeed);
+  Invoke("TakeAwayPerson", kTakeAwayAt);
 }
 
 void World::MoveInPolice() {
@@ -337,39 +426,35 @@ void World::MoveInPolice() {
   // wherever he is, and his walk-in's "walkToStand" must not cut in.
   Tween::Cancel(policeMan);
   CancelInvoke("EndMoveIn");
-  PlayAt(AnimOf(policeMan), "walkNear", 2.f);
-  Tween::MoveLocal(policeMan, kPoliceArrest, 0.35f);
-  Tween::RotateLocal(policeMan, kPoliceArrestEuler, 0.35f);
-  Invoke("EndMoveIn", 0.75f);
+  PlayAt(AnimOf(policeMan), "walkNear", kActPlaySpeed);
+  Tween::MoveLocal(policeMan, kPoliceArrest, kArrestStepSeconds);
+  Tween::RotateLocal(policeMan, kPoliceArrestEuler, kArrestStepSeconds);
+  Invoke("EndMoveIn", kArrestStandAt);
 }
 
 void World::TakeAwayPerson() {
   ExitPolice();
-  Tween::MoveLocal(personMover, kLedAway, 1.f).SetEase(Ease::InOutQuad);
-  Invoke("TurnOffPolice", 1.f);
-  Invoke("CheckNext", 1.f);
-  PlayAt(activePerson.Get(), "sad_walking", 2.f);
+  Tween::MoveLocal(personMover, kLedAway, kLeadAwaySeconds).SetEase(Ease::InOutQuad);
+  Invoke("TurnOffPolice", kLeadAwaySeconds);
+  Invoke("CheckNext", kLeadAwaySeconds);
+  PlayAt(activePerson.Get(), "sad_walking", kActPlaySpeed);
 }
 
 void World::ExitPolice() {
-  PlayAt(AnimOf(policeMan), "walkOut", 2.f);
-  Tween::MoveLocal(policeMan, kPoliceExit, 1.f);
+  PlayAt(AnimOf(policeMan), "walkOut", kActPlaySpeed);
+  Tween::MoveLocal(policeMan, kPoliceExit, kLeadAwaySeconds);
 }
 
 void World::TurnOffPolice() { policeMan->SetActive(false); }
 
 void World::NotGuilty() {
-  if (!CloseHearing("Not Guilty")) return;
+  bool correct = false;
+  if (!BeginVerdict(false, &correct)) return;
   MainUI* ui = gv::core->mainUI;
-  const bool correct = CheckResult(false);
-  Util::Vibrate(HapticKind::MediumImpact);
   if (correct) Util::PlaySound(eng::Sound::Cheer);
-  Play(handRight, "ThumbUp");
-  handRight->transform.SetEulerAngles(kRightRest);
-  Tween::Rotate(handRight, kRightThumbsUp, 0.5f).SetEase(Ease::OutBack);
-  Tween::Rotate(handRight, kRightRest, 0.5f).SetEase(Ease::InBack).SetDelay(1.f);
+  Gesture(handRight, "ThumbUp", kRightRest, kRightThumbsUp);
   ui->ExitGuiltyBtns();
-  ui->OpenSpeech("OK!", "B7FF61", 0.f, 1.f);
+  ui->OpenSpeech("OK!", "B7FF61", 0.f, kVerdictSpeechSeconds);
   ui->CloseEvidence();
   Person* p = ActivePersonComponent();
   if (p && p->face) p->face->SetFace(correct ? "happy" : "happyGuilty", p->isFemale);
@@ -378,21 +463,21 @@ void World::NotGuilty() {
 
 void World::ExitPerson(bool isCorrect, bool isFemale) {
   const char* state = !isCorrect ? "laugh_exit" : isFemale ? "happy_exit_girl" : "happy_exit";
-  PlayAt(activePerson.Get(), state, 2.f);
-  Invoke("WalkOff", 1.f);
+  PlayAt(activePerson.Get(), state, kActPlaySpeed);
+  Invoke("WalkOff", kExitActSeconds);
 }
 
 void World::WalkOff() {
-  Tween::MoveLocal(personMover, kWalksOff, 1.f);
-  PlayAt(activePerson.Get(), "walk", 2.f);
-  Invoke("CheckNext", 0.6f);
+  Tween::MoveLocal(personMover, kWalksOff, kWalkOffSeconds);
+  PlayAt(activePerson.Get(), "walk", kActPlaySpeed);
+  Invoke("CheckNext", kWalkOffCheckNextAt);
 }
 
 void World::CheckNext() {
   ++PersonCounter;
-  if (PersonCounter < kSuspectsPerDay) {
+  if (PersonCounter < LevelDetails::kSuspectsPerDay) {
     ToggleGavel(false);
-    Invoke("NextPerson", 0.5f);
+    Invoke("NextPerson", kNextPersonAt);
     SlamNext();
   } else {
     ClearPeople();
@@ -404,14 +489,14 @@ void World::CheckNext() {
 void World::SlamNext() {
   Play(handGavel, "GrabStickUp");
   handGavel->transform.localPosition = kGavelHandRestPos;
-  Tween::MoveLocal(handGavel, kGavelHandRaisedPos, 0.3f).SetEase(Ease::OutQuad);
-  Tween::MoveLocal(handGavel, kGavelHandRestPos, 0.3f).SetEase(Ease::InQuad).SetDelay(0.9f);
+  Tween::MoveLocal(handGavel, kGavelHandRaisedPos, kStrikeLegSeconds).SetEase(Ease::OutQuad);
+  Tween::MoveLocal(handGavel, kGavelHandRestPos, kStrikeLegSeconds).SetEase(Ease::InQuad).SetDelay(kStrikeLowerAt);
   handGavel->transform.SetEulerAngles(kGavelHandRestRot);
-  Tween::Rotate(handGavel, kGavelHandStrikeRot, 0.3f).SetEase(Ease::InQuad).SetDelay(0.3f);
-  Tween::Rotate(handGavel, kGavelHandRestRot, 0.3f).SetEase(Ease::OutQuad).SetDelay(0.605f);
-  Invoke("SlamParticle", 0.6f);
-  Invoke("ShowGavel", 1.3f);
-  gv::core->mainUI->OpenSpeech("Next!", "FFE962", 0.4f, 1.f);
+  Tween::Rotate(handGavel, kGavelHandStrikeRot, kStrikeLegSeconds).SetEase(Ease::InQuad).SetDelay(kStrikeSwingAt);
+  Tween::Rotate(handGavel, kGavelHandRestRot, kStrikeLegSeconds).SetEase(Ease::OutQuad).SetDelay(kStrikeSwingBackAt);
+  Invoke("SlamParticle", kStrikeImpactAt);
+  Invoke("ShowGavel", kGavelBackAt);
+  gv::core->mainUI->OpenSpeech("Next!", "FFE962", kNextSpeechAt, kNextSpeechSeconds);
 }
 
 void World::SlamParticle() {
@@ -420,6 +505,6 @@ void World::SlamParticle() {
   if (gavelExplode) gavelExplode->Play();
 }
 
-void World::ToggleGavel(bool _show) { Tween::MoveLocal(gavel, _show ? kGavelOnBench : kGavelPutAway, 0.2f); }
+void World::ToggleGavel(bool _show) { Tween::MoveLocal(gavel, _show ? kGavelOnBench : kGavelPutAway, kGavelMoveSeconds); }
 
 void World::ShowGavel() { ToggleGavel(true); }

@@ -42,32 +42,35 @@ class World : public eng::Component {
   // whatever input reaches Guilty or NotGuilty.
   bool hearingOpen = false;
 
-  // Line-up and hearing.
-  void MoveCamera(const char* _target, float _spd);  // "intro" or "main"; else nothing
-  void MakeLine();
-  void EnterLine();
-  void NextPerson();
-  void FaceJudge();
-  void UpdateDots();
-  void DelayedShowTutorial();
-  void EnterPolice();
+  // Line-up and hearing. Each is a step of a timed sequence (the outline is at
+  // the top of world.cpp): it starts tweens and schedules the next step, and
+  // is safe from any callback.
+  void MoveCamera(const char* _target, float _spd);  // "intro" or "main" over _spd s; else nothing
+  void MakeLine();      // today's suspects at the entrance, then EnterLine; a bad case logs and builds none
+  void EnterLine();     // the line-up walk; FaceJudge follows
+  void NextPerson();    // the rest of the line steps up; FaceJudge follows
+  void FaceJudge();     // opens the hearing of suspect PersonCounter (none there: logs, stays closed)
+  void UpdateDots();    // the progress dots show PersonCounter + 1 hearings
+  void DelayedShowTutorial();  // the first run's lesson (once)
+  void EnterPolice();   // the officer walks in; his footsteps die with his tweens
   void EndMoveIn();
-  void ClearPeople();
-  void EnterPerson();
-
-  // Verdicts and sentencing.
+  void ClearPeople();   // destroys today's suspects (gone at the end of the frame)
+  void EnterPerson();   // brings suspect PersonCounter in alone, replacing the one there (none: logs)
+  // Verdicts and sentencing. Guilty and NotGuilty take effect once per hearing
+  // (hearingOpen); any other call logs and changes nothing. Safe from input
+  // and from delayed calls.
   void Guilty();
   void NotGuilty();
-  bool CheckResult(bool _guilty);
+  bool CheckResult(bool _guilty);  // records the hearing's result for the dots and the grade; true when right
   void SendGuiltyRings();
-  void MoveInPolice();
+  void MoveInPolice();  // the arrest takes over from wherever the officer is
   void TakeAwayPerson();
   void ExitPolice();
   void TurnOffPolice();
   void ExitPerson(bool isCorrect, bool isFemale);
   void WalkOff();
-  void CheckNext();
-  void SlamNext();
+  void CheckNext();     // the next hearing, or after the last the day's end (Core::OpenRoundComplete)
+  void SlamNext();      // the gavel strike between hearings
   void SlamParticle();
   void ToggleGavel(bool _show);
   void ShowGavel();
@@ -83,8 +86,9 @@ class World : public eng::Component {
                 ENG_METHOD(World, ShowGavel))
 
  private:
-  // Step one of both verdicts; false (and a log line) when no hearing is open.
-  bool CloseHearing(const char* verdict);
+  // The head both verdicts share: closes the hearing, grades it (*correct)
+  // and buzzes. False (and a log line) when no hearing is open.
+  bool BeginVerdict(bool _guilty, bool* correct);
   Person* PersonAt(int index) const;
   Person* ActivePersonComponent() const;
   bool BuildSuspect(const std::string& path, eng::Object* mover, float yaw, Person** out);

@@ -37,8 +37,11 @@ class Animator : public Component {
  public:
   float speed = 1.f;
 
+  // At once: nothing plays (the pose stays) until the next Play.
   void SetController(ControllerPtr controller);
   const AnimatorController* controller() const { return controller_.get(); }
+  // Poses the clip's start at once, then advances with the frame; safe from
+  // any callback.
   void Play(const std::string& state);
   const std::string& state() const { return state_; }
   float time() const { return time_; }

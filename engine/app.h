@@ -29,6 +29,9 @@ struct InputEvent {
   Vec2 pos{0.f};  // logical pixels, origin bottom-left, y up
 };
 
+// Makes its context current when made and on every Frame; going away it
+// tears down in its own context and leaves another App's current (none, if
+// it was the current one). Not re-entrant: never call Frame from a callback.
 class App {
  public:
   explicit App(const Services& services);
@@ -39,6 +42,8 @@ class App {
   Scene& scene() { return ctx_->scene; }
   double time() const { return ctx_->time; }
 
+  // Delivered in order in the next Frame (step 3); safe from callbacks, where
+  // they wait for the frame after.
   void Queue(const InputEvent& e) { input_.push_back(e); }
   void Notify(Note n) { notes_.push_back(n); }
   // The game area in logical pixels (portrait); sizes every Canvas and

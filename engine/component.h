@@ -37,9 +37,9 @@ class Component {
  public:
   virtual ~Component() = default;
 
-  virtual void Awake() {}
-  virtual void Start() {}
-  virtual void OnDestroy() {}
+  virtual void Awake() {}      // inside AddComponent, before it returns
+  virtual void Start() {}      // step 4 of the first frame its object is active
+  virtual void OnDestroy() {}  // end of the frame that destroyed it; its calls and tweens are gone already
   // Application notifications (delivered to every live component).
   virtual void OnApplicationFocus(bool /*hasFocus*/) {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -52,9 +52,14 @@ class Component {
   Transform& transform() const;
   bool started() const { return started_; }
 
+  // Due delaySeconds from the game clock now; from inside a delayed call it
+  // runs no earlier than the next frame.
   void Invoke(const std::string& name, float delaySeconds);
+  // First after firstSeconds, then every intervalSeconds (0 or less: every
+  // 0.1 ms, capped per frame).
   void InvokeRepeating(const std::string& name, float firstSeconds, float intervalSeconds);
-  // Drops every pending call of that name on this component.
+  // Drops every pending call of that name on this component, at once: one
+  // due later in the running pass does not run.
   void CancelInvoke(const std::string& name);
   bool IsInvoking(const std::string& name) const;
 

@@ -77,6 +77,8 @@ class Object {
   // Creates a child object.
   Object* AddChild(const std::string& name);
 
+  // At once for input, animators and drawing (tweens run either way); a
+  // component that has not started yet starts at the next Start step.
   void SetActive(bool on) { activeSelf_ = on; }
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -85,6 +87,7 @@ class Object {
   // Depth-first search of the subtree (self excluded) by name.
   Object* Find(const std::string& childName) const;
 
+  // Awake runs before it returns; Start at the next Start step.
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
@@ -122,7 +125,8 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-// Marks the object for destruction at the end of the frame.
+// Marks the object for destruction at the end of the frame; until then it is
+// live and Ref still sees it. Safe from any callback; null or twice: nothing.
 void Destroy(Object* obj);
 
 // A reference that knows whether its object still exists.

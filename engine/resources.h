@@ -16,9 +16,11 @@ class Scene;
 class Resources {
  public:
   using Builder = std::function<Object*(Scene&)>;
+  // A name registered again replaces the old one for later instances.
   void RegisterTemplate(const std::string& name, Builder build);
   void RegisterController(ControllerPtr controller);
-  // A new root object built from the template, or nullptr (logged) if unknown.
+  // A new root object built from the template, or nullptr (logged) if unknown;
+  // live at once, like CreateObject, and safe from callbacks.
   Object* Instantiate(const std::string& name) const;
   ControllerPtr Controller(const std::string& name) const;  // nullptr if unknown
 

@@ -16,19 +16,24 @@ class Scene {
   Scene();
   ~Scene();
 
+  // Live at once, safe from callbacks; its components start at the next
+  // Start step (step 4 of this frame or of the next, if that has passed).
   Object* CreateObject(const std::string& name, Object* parent = nullptr);
   const std::vector<std::unique_ptr<Object>>& roots() const { return roots_; }
   Object* FindRoot(const std::string& name) const;
   // Depth-first search over every object.
   Object* Find(const std::string& name) const;
 
-  Object* Lookup(uint64_t id) const;  // nullptr once destroyed
+  Object* Lookup(uint64_t id) const;  // nullptr once removed (the end of the frame that destroyed it)
 
-  // Frame steps (App::Frame calls these in order).
+  // Frame steps (App::Frame calls these in order). Components added by a
+  // Start start in the same step; objects destroyed by an OnDestroy go in
+  // the same step.
   void StartPending();
   void DestroyMarked();
 
-  // Every live component, depth-first (for app notifications).
+  // Every live component, depth-first (for app notifications); components
+  // added by fn are not visited.
   template <class Fn>
   void ForEachComponent(Fn&& fn) {
     std::vector<Component*> all;

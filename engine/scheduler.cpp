@@ -68,7 +68,10 @@ void Scheduler::Run(double now) {
     if (c.interval > 0.0) {
       if (static_cast<int>(repeats.size()) <= best) repeats.resize(best + 1, 0);
       c.due += c.interval;
-      if (++repeats[best] >= kMaxRepeatsPerFrame && c.due <= now + kDueEpsilon) c.due = now + c.interval;
+      // Capped: the rest waits for the next frame. An interval below the due
+      // tolerance would still be due now and never let the frame end.
+      if (++repeats[best] >= kMaxRepeatsPerFrame && c.due <= now + kDueEpsilon)
+        c.due = now + std::max(c.interval, 2 * kDueEpsilon);
     } else {
       c.live = false;
     }

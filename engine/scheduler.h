@@ -14,16 +14,22 @@ namespace eng {
 class Component;
 struct MethodEntry;
 
+// Every method is safe from inside a running call; the queue is checked in
+// debug builds after each Run (scheduling order kept, nothing due left over).
 class Scheduler {
  public:
+  // Due at now + delay (a negative delay is 0); an unknown name logs and
+  // schedules nothing. From a running call it waits for the next Run.
   void Schedule(Component* target, const std::string& name, double now, float delay,
                 float interval /* <= 0: once */);
+  // Drop pending calls at once, also the rest of the current pass's.
   void Cancel(Component* target, const std::string& name);
   void CancelAll(Component* target);
   bool Pending(const Component* target, const std::string& name) const;
-  // Runs what is due at `now`; `trace` (if set) is told of every call.
+  // Runs what is due at `now`; `trace` (if set) is told of every call. A Run
+  // from inside a call does nothing.
   void Run(double now);
-  size_t size() const { return calls_.size(); }
+  size_t size() const { return calls_.size(); }  // cancelled calls count until the next Run
   void (*trace)(void* user, double now, const Component* target, const char* name) = nullptr;
   void* traceUser = nullptr;
 

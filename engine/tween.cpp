@@ -292,9 +292,12 @@ void TweenPool::Advance(float dt) {
     Keep(i, r, w);
   }
   // Tweens started during the pass keep their creation order after the rest.
+  // The pass did not reach them, which already spent their fresh frame.
   for (size_t r = n; r < order_.size(); ++r) {
     const int32_t i = order_[r];
-    if (i >= 0) Keep(i, r, w);
+    if (i < 0) continue;
+    slots_[i].flags &= ~kFresh;
+    Keep(i, r, w);
   }
   order_.resize(w);
   orderLimit_ -= capacity_;

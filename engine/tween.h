@@ -15,7 +15,8 @@
 // run). A callback that cancels its own tween still finishes with its
 // captures intact: its slot is freed when it returns and not reused before
 // the pass ends. Tween::Init is refused there (it would drop the pool under
-// the running callback).
+// the running callback). Debug builds check the run order, the free list and
+// the objects' tween lists after every pass.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -104,6 +105,8 @@ class Tween {
   // Sizes the pool of the current engine context (drops running tweens).
   // Refused, with a log line, from inside a tween callback.
   static void Init(int capacity);
+  // Starts, safe anywhere: a null object or a full pool is refused (logged) and
+  // the builder does nothing. A start reads no value until its first update.
   static Builder MoveLocal(Object* obj, Vec3 to, float seconds);
   static Builder MoveLocalX(Object* obj, float to, float seconds);
   static Builder MoveLocalY(Object* obj, float to, float seconds);
@@ -120,9 +123,10 @@ class Tween {
   // to stay allocation-free (a lambda capturing a pointer or two does).
   static Builder Value(Object* obj, float from, float to, float seconds,
                        std::function<void(float)> onUpdate);
-  // Stops every tween of the object where it stands.
+  // Stops every tween of the object where it stands, at once, also one
+  // later in the running pass; safe from any callback, its own included.
   static void Cancel(Object* obj);
-  static int ActiveCount();
+  static int ActiveCount();  // running tweens, those cancelled in the running pass excluded
   static int RefusedCount();  // tweens dropped because the pool was full (not 0 s ones set at once)
 
  private:

@@ -115,9 +115,13 @@ struct Rect {
 };
 Rect ScreenRect(const Object* obj, Vec2 size);
 
+// App::Frame feeds it in step 3; callbacks run inside these calls. A target
+// destroyed or hidden between press and release gets nothing more.
 class EventSystem {
  public:
   explicit EventSystem(Scene* scene) : scene_(scene) {}
+  // A press while one is held starts afresh (the old gesture ends without
+  // acting); a move or release without a press is ignored.
   void PointerDown(Vec2 pos);
   void PointerMove(Vec2 pos);
   void PointerUp(Vec2 pos);

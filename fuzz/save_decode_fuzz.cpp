@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/context.h"
+#include "engine/testing/doubles.h"
 #include "game/data_manager.h"
 #include "game/save_data.h"
 

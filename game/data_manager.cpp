@@ -97,8 +97,12 @@ std::string DataManager::BadCopyPath(const std::string& path, int age) {
 
 DataManager::ReadResult DataManager::ReadBytes(const std::string& path, std::string& bytes, std::string* why) {
   eng::Storage* disk = Disk(why);
-  if (!disk) return ReadResult::CannotRead;
-  switch (disk->ReadAll(path, bytes, kMaxSaveFileBytes, why)) {
+  return disk ? ReadBytes(*disk, path, bytes, why) : ReadResult::CannotRead;
+}
+
+DataManager::ReadResult DataManager::ReadBytes(eng::Storage& disk, const std::string& path, std::string& bytes,
+                                               std::string* why) {
+  switch (disk.ReadAll(path, bytes, kMaxSaveFileBytes, why)) {
     case eng::Storage::ReadResult::Ok: return ReadResult::Ok;
     case eng::Storage::ReadResult::Missing: return ReadResult::Missing;
     case eng::Storage::ReadResult::CannotRead: return ReadResult::CannotRead;
@@ -110,8 +114,14 @@ DataManager::ReadResult DataManager::ReadBytes(const std::string& path, std::str
 
 DataManager::ReadResult DataManager::ReadFile(const std::string& path, SaveData& out, std::string* why,
                                               bool* repaired) {
+  eng::Storage* disk = Disk(why);
+  return disk ? ReadFile(*disk, path, out, why, repaired) : ReadResult::CannotRead;
+}
+
+DataManager::ReadResult DataManager::ReadFile(eng::Storage& disk, const std::string& path, SaveData& out,
+                                              std::string* why, bool* repaired) {
   std::string bytes;
-  const ReadResult r = ReadBytes(path, bytes, why);
+  const ReadResult r = ReadBytes(disk, path, bytes, why);
   if (r != ReadResult::Ok) return r;
   return DecodeSaveData(bytes, out, why, repaired) ? ReadResult::Ok : ReadResult::Damaged;
 }

@@ -35,6 +35,9 @@
 #include <string>
 
 struct SaveData;
+namespace eng {
+class Storage;
+}
 
 class DataManager {
  public:
@@ -61,13 +64,17 @@ class DataManager {
   // The same file in any folder, for tools and tests that have no storage.
   static std::string FilePath(const std::string& dir);
 
-  // The file-level steps, for Load/Save and for tools that read a save.
+  // The file-level steps, for Load/Save and for tools that read a save,
+  // through the context's storage or one given (a tool outside a game).
   // CannotRead: the file is there but could not be read (left alone);
   // Damaged: it was read and is not a save record.
   enum class ReadResult { Ok, Missing, CannotRead, Damaged };
   static ReadResult ReadBytes(const std::string& path, std::string& bytes, std::string* why);
+  static ReadResult ReadBytes(eng::Storage& disk, const std::string& path, std::string& bytes, std::string* why);
   // ReadBytes then DecodeSaveData; *repaired as DecodeSaveData reports it.
   static ReadResult ReadFile(const std::string& path, SaveData& out, std::string* why,
+                             bool* repaired = nullptr);
+  static ReadResult ReadFile(eng::Storage& disk, const std::string& path, SaveData& out, std::string* why,
                              bool* repaired = nullptr);
   // Storage::WriteAtomic on the context's storage.
   static bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* why);

@@ -39,8 +39,9 @@ TEST(CaseBook, TheCurrentCaseIsClampedToTheBookAndTheRecordIsLeftAlone) {
     EXPECT_EQ(LevelDetails::GetLevelDetail().crime, c.crime) << c.level;
     EXPECT_EQ(g.save().currentLevel, c.level);
   }
+  // The lookup hands out the book's own entry, not a copy that could go stale.
   g.save().currentLevel = 2;
-  EXPECT_EQ(&LevelDetails::GetLevelDetail(), &LevelDetails::GetLevelDetail());
+  EXPECT_EQ(&LevelDetails::GetLevelDetail(), &LevelDetails::levels[2]);
 }
 
 }  // namespace

@@ -85,8 +85,12 @@ TEST(Characters, EveryVariantOfAListCanBeDrawnAndNoOther) {
     one.face->SetFace("angry", false);
     EXPECT_TRUE(one.face->angryFaces[0]->activeSelf());
   }
-  FacePart none(0);
-  none.face->SetFace("happy", true);  // nothing to show, nothing breaks
+  // A mood with no variants shows nothing: the face shown before goes too.
+  one.face->happyFaces.clear();
+  one.face->SetFace("sad", false);
+  ASSERT_EQ(one.ShownAll(), 1);
+  one.face->SetFace("happy", false);
+  EXPECT_EQ(one.ShownAll(), 0);
 }
 
 struct HairPart {

@@ -86,25 +86,36 @@ TEST(Core, TheSixthCaseWrapsToTheFirstAndTheStampShowsTheDayJustFinished) {
 }
 
 TEST(Core, ButtonIdsReachTheirActionsExactlyAndNothingElse) {
+  enum class Effect {
+    None,
+    LineUp,         // the line-up is scheduled
+    DayBegins,      // the day begins (the first, or the next one)
+    Guilty,         // a Guilty verdict is asked for
+    NotGuilty,      // a Not Guilty verdict is asked for
+    PanelOpens,     // the evidence panel opens
+    HearingStarts,  // the first close of the panel schedules the line-up
+    TutorialCloses,
+  };
+  using E = Effect;
   const struct {
     const char* id;
     int haptics;  // selection pulses
-    const char* effect;
+    Effect effect;
   } cases[] = {
-      {"language", 1, ""},
-      {"nextLevel", 1, ""},
-      {"convo", 1, "the line-up is scheduled"},
-      {"playGame", 1, "the day begins"},
-      {"guilty", 1, "a Guilty verdict is asked for"},
-      {"notGuilty", 1, "a Not Guilty verdict is asked for"},
-      {"evidence", 1, "the panel opens"},
-      {"exitEvidence", 1, "the first close starts the hearing"},
-      {"next", 1, "the next day starts"},
-      {"okTutorial", 1, "the tutorial closes"},
-      {"Guilty", 0, ""},
-      {"PLAYGAME", 0, ""},
-      {"", 0, ""},
-      {nullptr, 0, ""},
+      {"language", 1, E::None},
+      {"nextLevel", 1, E::None},
+      {"convo", 1, E::LineUp},
+      {"playGame", 1, E::DayBegins},
+      {"guilty", 1, E::Guilty},
+      {"notGuilty", 1, E::NotGuilty},
+      {"evidence", 1, E::PanelOpens},
+      {"exitEvidence", 1, E::HearingStarts},
+      {"next", 1, E::DayBegins},
+      {"okTutorial", 1, E::TutorialCloses},
+      {"Guilty", 0, E::None},
+      {"PLAYGAME", 0, E::None},
+      {"", 0, E::None},
+      {nullptr, 0, E::None},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id ? c.id : "(missing id)");
@@ -117,15 +128,14 @@ TEST(Core, ButtonIdsReachTheirActionsExactlyAndNothingElse) {
     if (c.haptics) {
       EXPECT_EQ(g.haptics()[0], HapticPattern::Selection);
     }
-    const std::string id = c.id ? c.id : "";
-    EXPECT_EQ(g.world()->IsInvoking("MakeLine"), id == "convo" || id == "exitEvidence");
-    EXPECT_EQ(Active(g.ui()->playBtn), id != "playGame" && id != "next");
-    EXPECT_EQ(g.core()->IsInvoking("EndMove"), id == "playGame" || id == "next");
-    EXPECT_EQ(g.t().log().Contains("the Guilty verdict is ignored"), id == "guilty");
-    EXPECT_EQ(g.t().log().Contains("the Not Guilty verdict is ignored"), id == "notGuilty");
-    EXPECT_EQ(g.t().log().Contains("--- 1  0"), id == "evidence");
-    EXPECT_EQ(g.world()->firstEvidenceOpen, id != "exitEvidence");
-    EXPECT_EQ(Active(g.core()->tutorialPopup), id != "okTutorial");
+    EXPECT_EQ(g.world()->IsInvoking("MakeLine"), c.effect == E::LineUp || c.effect == E::HearingStarts);
+    EXPECT_EQ(Active(g.ui()->playBtn), c.effect != E::DayBegins);
+    EXPECT_EQ(g.core()->IsInvoking("EndMove"), c.effect == E::DayBegins);
+    EXPECT_EQ(g.t().log().Contains("the Guilty verdict is ignored"), c.effect == E::Guilty);
+    EXPECT_EQ(g.t().log().Contains("the Not Guilty verdict is ignored"), c.effect == E::NotGuilty);
+    EXPECT_EQ(g.t().log().Contains("--- 1  0"), c.effect == E::PanelOpens);
+    EXPECT_EQ(g.world()->firstEvidenceOpen, c.effect != E::HearingStarts);
+    EXPECT_EQ(Active(g.core()->tutorialPopup), c.effect != E::TutorialCloses);
     EXPECT_FALSE(Active(g.ui()->guiltyTips)) << "no hearing is open: OK shows no hints";
   }
 }

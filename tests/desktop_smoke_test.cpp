@@ -11,7 +11,7 @@
 
 #include "game/data_manager.h"
 #include "game/save_data.h"
-#include "scene/autoplay.h"
+#include "driver/autoplay.h"
 #include "scene/courtroom_scene.h"
 #include "support/test_app.h"
 
@@ -64,7 +64,8 @@ TEST(DesktopSmoke, ClickDragAndCloseInARealWindow) {
 
   SaveData saved;
   std::string why;
-  ASSERT_EQ(DataManager::ReadFile(DataManager::FilePath(dir), saved, &why), DataManager::ReadResult::Ok) << why;
+  eng::DirStorage disk(dir);
+  ASSERT_EQ(DataManager::ReadFile(disk, DataManager::FilePath(dir), saved, &why), DataManager::ReadResult::Ok) << why;
   EXPECT_GE(saved.secondsPlayedGame, 1) << "the quit path logs play time and saves";
   std::system(("rm -rf '" + dir + "'").c_str());
 }

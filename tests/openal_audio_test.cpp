@@ -8,6 +8,7 @@
 
 #include "engine/platform/openal_audio.h"
 #include "engine/platform/openal_loopback.h"
+#include "engine/testing/doubles.h"
 #include "game/sound_set.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/ui.h"
 #include "game/core.h"
 #include "game/touch_layer.h"
-#include "scene/autoplay.h"
+#include "driver/autoplay.h"
 #include "scene/courtroom_scene.h"
 #include "support/test_app.h"
 #include "ui/main_ui.h"

@@ -50,6 +50,7 @@ TEST_F(Results, RowsShowGradedNextAndUpcomingDaysWithTheArrowOnTheLastGraded) {
   } cases[] = {
       {{"B"}, {"graded", "next", "upcoming", "upcoming", "upcoming", "upcoming"}, 0},
       {{"A", "C", "F"}, {"graded", "graded", "graded", "next", "upcoming", "upcoming"}, 2},
+      // Every day graded: the entry after the sixth is empty, so no row carries the arrow.
       {{"A", "B", "C", "D", "F", "A"}, {"graded", "graded", "graded", "graded", "graded", "graded"}, -1},
       {{"", "A"}, {"upcoming", "graded", "next", "upcoming", "upcoming", "upcoming"}, 1},
   };
@@ -74,12 +75,6 @@ TEST_F(Results, RowsShowGradedNextAndUpcomingDaysWithTheArrowOnTheLastGraded) {
     }
     screen->Close();
   }
-}
-
-TEST_F(Results, TheSixthRowNeverCarriesTheArrow) {
-  Grades({"A", "A", "A", "A", "A", "A"});  // the entry after the sixth is empty
-  screen->Open();
-  EXPECT_FALSE(screen->dayEntries[5]->arrow->object()->activeSelf());
 }
 
 TEST_F(Results, RowsPopInOneByOneThenTheButtonPulses) {

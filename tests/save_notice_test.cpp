@@ -10,7 +10,7 @@
 #include "engine/object.h"
 #include "engine/ui.h"
 #include "game/data_manager.h"
-#include "scene/autoplay.h"
+#include "driver/autoplay.h"
 #include "support/game_driver.h"
 #include "ui/main_ui.h"
 
@@ -95,9 +95,7 @@ TEST(SaveNotice, ASaveThatFailsWhileTheTitleIsUpShowsItAndOneThatWorksClearsIt) 
   MainUI* ui = g.ui();
   ASSERT_FALSE(Shown(ui));
 
-  // Something in the way of the save's temporary file: every write fails.
-  const std::string blocker = g.savePath() + ".tmp/keep";
-  fs::create_directories(blocker);
+  g.t().doubles().storage.failWrites = "no space left on device";
   g.app().Notify(eng::Note::FocusLost);
   g.Frame();
   ASSERT_FALSE(DataManager::SavingWorks());
@@ -105,7 +103,7 @@ TEST(SaveNotice, ASaveThatFailsWhileTheTitleIsUpShowsItAndOneThatWorksClearsIt) 
   EXPECT_TRUE(Shown(ui));
   EXPECT_EQ(ui->saveNoticeTxt->text, kCannotSave);
 
-  fs::remove_all(g.savePath() + ".tmp");
+  g.t().doubles().storage.failWrites.clear();
   g.app().Notify(eng::Note::FocusGained);
   g.app().Notify(eng::Note::FocusLost);
   g.Frame();

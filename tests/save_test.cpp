@@ -523,11 +523,10 @@ TEST(SaveFile, AFailedSaveLeavesThePreviousFileWhole) {
 }
 
 TEST(SaveFile, AFailedFirstSaveDoesNotClaimAPreviousFile) {
-  TempDir dir;
-  fs::create_directories(dir.file() + ".tmp/keep");
-  GameDriver g(dir.path);
+  GameDriver g;
+  g.t().doubles().storage.failWrites = "no space left on device";
   g.Frame();
-  EXPECT_TRUE(g.t().log().Contains("could not save"));
+  EXPECT_TRUE(g.t().log().Contains("could not save " + g.savePath() + " (no space left on device)"));
   EXPECT_FALSE(g.t().log().Contains("the previous file is unchanged"));
   EXPECT_TRUE(g.t().log().Contains("there is no save file yet"));
   EXPECT_FALSE(DataManager::SavingWorks());

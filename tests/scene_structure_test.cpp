@@ -3,6 +3,10 @@
 // state the day expects.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+#include <utility>
+
 #include "characters/crowd_controller.h"
 #include "characters/crowd_walker.h"
 #include "characters/face.h"
@@ -24,34 +28,39 @@
 
 namespace {
 
+// A binding the game reads, with its name, so a failure says which is missing.
+struct Binding {
+  const char* name;
+  const void* target;
+};
+#define BOUND(owner, field) Binding{#field, static_cast<const void*>((owner)->field)}
+
+void ExpectBound(const std::string& owner, std::initializer_list<Binding> bindings) {
+  for (const Binding& b : bindings) EXPECT_NE(b.target, nullptr) << owner << "." << b.name << " is not bound";
+}
+
 TEST(SceneStructure, EveryBindingIsSetAndStartsWhereTheDayExpects) {
   GameDriver g;  // not started: the scene as built
   Core* core = g.core();
-  for (const void* b : {(const void*)core->world, (const void*)core->mainUI, (const void*)core->crowd,
-                        (const void*)core->complete, (const void*)core->tutorialPopup,
-                        (const void*)core->resultOverlay, (const void*)core->touchLayer, (const void*)core->camShake,
-                        (const void*)core->mainCamera})
-    EXPECT_NE(b, nullptr);
+  ExpectBound("Core", {BOUND(core, world), BOUND(core, mainUI), BOUND(core, crowd), BOUND(core, complete),
+                       BOUND(core, tutorialPopup), BOUND(core, resultOverlay), BOUND(core, touchLayer),
+                       BOUND(core, camShake), BOUND(core, mainCamera)});
   EXPECT_EQ(g.t().ctx().mainCamera, core->mainCamera->object());
 
   World* w = core->world;
-  for (const void* b : {(const void*)w->cameraMover, (const void*)w->handRight, (const void*)w->handLeft,
-                        (const void*)w->handGavel, (const void*)w->gavel, (const void*)w->gavelExplode,
-                        (const void*)w->policeMan})
-    EXPECT_NE(b, nullptr);
+  ExpectBound("World", {BOUND(w, cameraMover), BOUND(w, handRight), BOUND(w, handLeft), BOUND(w, handGavel),
+                        BOUND(w, gavel), BOUND(w, gavelExplode), BOUND(w, policeMan)});
   EXPECT_EQ(w->peopleMovers.size(), 5u);
   for (eng::Object* hand : {w->handRight, w->handLeft, w->handGavel, w->policeMan})
     EXPECT_NE(hand->GetComponent<eng::Animator>(), nullptr) << hand->name;
 
   MainUI* ui = core->mainUI;
-  for (const void* b :
-       {(const void*)ui->playBtn, (const void*)ui->gameLogo, (const void*)ui->courtSymbol, (const void*)ui->levelBar,
-        (const void*)ui->levelTxt, (const void*)ui->evidence, (const void*)ui->evidenceBtn, (const void*)ui->guiltyBtn,
-        (const void*)ui->innocentBtn, (const void*)ui->convoBtn, (const void*)ui->guiltyTips,
-        (const void*)ui->speechBubble, (const void*)ui->speechTxt, (const void*)ui->dayCount,
-        (const void*)ui->dayCountDayTxt, (const void*)ui->dayCountCrimeTxt, (const void*)ui->dotFillLine,
-        (const void*)ui->levelResult, (const void*)ui->levelResultTxt, (const void*)ui->levelResultParticle})
-    EXPECT_NE(b, nullptr);
+  ExpectBound("MainUI", {BOUND(ui, playBtn), BOUND(ui, gameLogo), BOUND(ui, courtSymbol), BOUND(ui, levelBar),
+                         BOUND(ui, levelTxt), BOUND(ui, evidence), BOUND(ui, evidenceBtn), BOUND(ui, guiltyBtn),
+                         BOUND(ui, innocentBtn), BOUND(ui, convoBtn), BOUND(ui, guiltyTips), BOUND(ui, speechBubble),
+                         BOUND(ui, speechTxt), BOUND(ui, dayCount), BOUND(ui, dayCountDayTxt),
+                         BOUND(ui, dayCountCrimeTxt), BOUND(ui, dotFillLine), BOUND(ui, levelResult),
+                         BOUND(ui, levelResultTxt), BOUND(ui, levelResultParticle)});
   EXPECT_EQ(ui->dots.size(), 5u);
   EXPECT_FALSE(ui->evidenceTxt.empty());
 
@@ -61,16 +70,16 @@ TEST(SceneStructure, EveryBindingIsSetAndStartsWhereTheDayExpects) {
   EXPECT_FALSE(ui->guiltyTips->child(1)->GetComponent<TipAnimator>()->isLeft);
 
   ASSERT_EQ(core->complete->dayEntries.size(), 6u);
-  for (DayEntry* e : core->complete->dayEntries)
-    for (const void* b : {(const void*)e->dayTxt, (const void*)e->crimeTxt, (const void*)e->gradeTxt,
-                          (const void*)e->gradeColor, (const void*)e->barBkgd, (const void*)e->barBkgdCircle,
-                          (const void*)e->arrow})
-      EXPECT_NE(b, nullptr);
-  EXPECT_NE(core->complete->playBtn, nullptr);
+  for (size_t i = 0; i < core->complete->dayEntries.size(); ++i) {
+    DayEntry* e = core->complete->dayEntries[i];
+    ExpectBound("DayEntry " + std::to_string(i),
+                {BOUND(e, dayTxt), BOUND(e, crimeTxt), BOUND(e, gradeTxt), BOUND(e, gradeColor), BOUND(e, barBkgd),
+                 BOUND(e, barBkgdCircle), BOUND(e, arrow)});
+  }
+  ExpectBound("RoundComplete", {BOUND(core->complete, playBtn)});
   ResultOverlay* o = core->resultOverlay;
-  for (const void* b : {(const void*)o->fadeLeft, (const void*)o->fadeRight, (const void*)o->oops,
-                        (const void*)o->nice, (const void*)o->resultTxt})
-    EXPECT_NE(b, nullptr);
+  ExpectBound("ResultOverlay", {BOUND(o, fadeLeft), BOUND(o, fadeRight), BOUND(o, oops), BOUND(o, nice),
+                                BOUND(o, resultTxt)});
 
   // Spectators: an animator, a walker with a head, a parent without offset.
   ASSERT_FALSE(core->crowd->crowd.empty());
@@ -105,15 +114,16 @@ TEST(SceneStructure, EveryTemplateAndAnimationStateTheGameNamesExists) {
     ASSERT_NE(o, nullptr) << n;
     auto* p = o->GetComponent<Person>();
     ASSERT_NE(p, nullptr) << n;
-    EXPECT_NE(p->head, nullptr);
-    EXPECT_EQ(p->isFemale, IsFemaleSuspect(n));
-    EXPECT_NE(o->GetComponent<eng::Animator>(), nullptr);
+    EXPECT_NE(p->head, nullptr) << n;
+    EXPECT_EQ(p->isFemale, IsFemaleSuspect(n)) << n;
+    EXPECT_NE(o->GetComponent<eng::Animator>(), nullptr) << n;
   }
   Face* f = res.Instantiate("Face")->GetComponent<Face>();
   ASSERT_NE(f, nullptr);
-  for (auto* l : {&f->happyFaces, &f->happyGuiltyFaces, &f->sadFaces, &f->angryFaces, &f->basicFaces,
-                  &f->basicFacesWoman})
-    EXPECT_FALSE(l->empty());
+  for (auto [name, list] : {std::pair{"happyFaces", &f->happyFaces}, {"happyGuiltyFaces", &f->happyGuiltyFaces},
+                             {"sadFaces", &f->sadFaces}, {"angryFaces", &f->angryFaces},
+                             {"basicFaces", &f->basicFaces}, {"basicFacesWoman", &f->basicFacesWoman}})
+    EXPECT_FALSE(list->empty()) << "Face." << name;
   Hair* h = res.Instantiate("Hair")->GetComponent<Hair>();
   ASSERT_NE(h, nullptr);
   EXPECT_FALSE(h->boyHair.empty());

@@ -2,6 +2,8 @@
 // activation, Start timing and destruction at the end of the frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/component.h"
 #include "engine/object.h"
 #include "engine/scene.h"
@@ -100,7 +102,18 @@ TEST(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrameWithChildrenAndComponents) {
   EXPECT_FALSE(ref);
   EXPECT_EQ(t.scene().Find("o"), nullptr);
   EXPECT_EQ(ev.back(), "destroy");
-  eng::Destroy(o = nullptr);  // harmless
+
+  // Destroyed twice in a frame, or nothing destroyed: it goes once.
+  ev.clear();
+  eng::Object* twice = t.scene().CreateObject("twice");
+  twice->AddComponent<Probe>(&ev);
+  t.Frame();
+  eng::Destroy(twice);
+  eng::Destroy(twice);
+  eng::Destroy(nullptr);
+  t.Frame();
+  EXPECT_EQ(t.scene().Find("twice"), nullptr);
+  EXPECT_EQ(std::count(ev.begin(), ev.end(), "destroy"), 1);
 }
 
 TEST(Components, LookedUpByTypeIncludingChildren) {

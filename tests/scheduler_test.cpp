@@ -78,6 +78,23 @@ TEST_F(SchedulerFixture, RepeatingFasterThanAFrameRunsOncePerDueTime) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "x.Tick"), ticks);
 }
 
+// However short the interval, a frame runs a repeating call a bounded number
+// of times and ends (a microsecond interval used to spin for ever).
+TEST_F(SchedulerFixture, ARepeatShorterThanTheClockCanTellStillLetsTheFrameEnd) {
+  for (float interval : {1e-6f, 0.f, 1e-4f}) {
+    SCOPED_TRACE(interval);
+    calls.clear();
+    x->InvokeRepeating("Tick", 0.f, interval);
+    for (int frame = 0; frame < 3; ++frame) {
+      const size_t before = calls.size();
+      t.Frame();
+      EXPECT_GT(calls.size(), before);
+      EXPECT_LE(calls.size() - before, 64u);
+    }
+    x->CancelInvoke("Tick");
+  }
+}
+
 TEST_F(SchedulerFixture, UnknownNameLogsOnceAndSchedulesNothing) {
   x->Invoke("NoSuchMethod", 0.1f);
   t.Step(0.5);

@@ -12,7 +12,7 @@
 #include "game/core.h"
 #include "game/save_data.h"
 #include "game/util.h"
-#include "scene/autoplay.h"
+#include "driver/autoplay.h"
 #include "support/game_driver.h"
 #include "ui/main_ui.h"
 #include "ui/round_complete.h"

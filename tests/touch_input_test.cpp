@@ -6,7 +6,7 @@
 #include "engine/app.h"
 #include "game/core.h"
 #include "game/touch_layer.h"
-#include "scene/autoplay.h"
+#include "driver/autoplay.h"
 #include "support/game_driver.h"
 #include "ui/main_ui.h"
 
@@ -56,6 +56,7 @@ TEST(TouchInput, EveryDragIsClassifiedWhereverItEnds) {
   }
 }
 
+// The swipe itself is a row of the table above; here the cursor and the keys.
 TEST(TouchInput, TheLayerFollowsTheFingerAndTakesTheArrowKeys) {
   GameDriver g;
   g.Frame();
@@ -66,9 +67,12 @@ TEST(TouchInput, TheLayerFollowsTheFingerAndTakesTheArrowKeys) {
   g.Frame();
   EXPECT_EQ(g.touchLayer()->cursorDragger->transform.position(), eng::Vec3(150, 410, 0));
   Queue(g, eng::InputEvent::PointerUp, {150, 410});
-  Queue(g, eng::InputEvent::KeyRight);
   g.Frame();
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"PassDragDirection left", "PassDragDirection right"}));
+  rec.calls.clear();
+  Queue(g, eng::InputEvent::KeyRight);
+  Queue(g, eng::InputEvent::KeyLeft);
+  g.Frame();
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"PassDragDirection right", "PassDragDirection left"}));
 }
 
 TEST(TouchInput, AHiddenLayerPassesNoSwipe) {

@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/component.h"
+#include "engine/context.h"
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/tween.h"
@@ -93,6 +95,53 @@ TEST_F(TweenFixture, ManyStartsAndCancelsBetweenFramesKeepTheRunningTweens) {
   EXPECT_EQ(kept->transform.localPosition.x, 4.f);
   ExpectVec(obj->transform.localPosition, {0, 0, 3}, 0.f);
   EXPECT_EQ(Tween::ActiveCount(), 0);
+}
+
+// Moves its object 6 units along x over 1 s when told to; Start can tell it.
+struct Mover : eng::Component {
+  bool onStart = false;
+  bool started = false;
+  void Start() override {
+    if (onStart) Go();
+  }
+  void Go() {
+    started = true;
+    Tween::MoveLocalX(object(), 6.f, 1.f);
+  }
+  ENG_INVOKABLE(Mover, ENG_METHOD(Mover, Go))
+};
+
+// A tween started while a frame runs belongs to that frame's time: it first
+// moves in the next frame, by one frame step, just as one started between
+// frames does. Otherwise a move begun by a tap would already be a step ahead.
+TEST_F(TweenFixture, StartedDuringAFrameItFirstMovesInTheNextFrame) {
+  eng::Object* clock = t.scene().CreateObject("clock");
+  const struct {
+    const char* what;
+    void (*arrange)(eng::Object* clock, Mover* m);
+  } cases[] = {
+      {"between frames", [](eng::Object*, Mover* m) { m->Go(); }},
+      {"from Start", [](eng::Object*, Mover* m) { m->onStart = true; }},
+      {"from a delayed call", [](eng::Object*, Mover* m) { m->Invoke("Go", 0.1f); }},
+      {"from another tween's last update", [](eng::Object* c, Mover* m) {
+         Tween::Value(c, 0.f, 1.f, 0.1f, [m](float v) {
+           if (v >= 1.f) m->Go();
+         });
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::Object* o = t.scene().CreateObject("mover");
+    auto* m = o->AddComponent<Mover>();
+    c.arrange(clock, m);
+    for (int i = 0; i < 30 && !m->started; ++i) t.Frame();
+    ASSERT_TRUE(m->started);
+    EXPECT_EQ(o->transform.localPosition.x, 0.f) << "not yet in the frame that started it";
+    t.Frame();
+    EXPECT_NEAR(o->transform.localPosition.x, 6.f / 60.f, 1e-5f) << "one frame step in the next";
+    eng::Destroy(o);
+    t.Frame();
+  }
 }
 
 TEST_F(TweenFixture, LandsExactlyOnTheEndValue) {

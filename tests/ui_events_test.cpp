@@ -143,6 +143,39 @@ TEST_F(UiFixture, APanelComingUpDuringAGestureLetsItEndWithoutActing) {
   EXPECT_EQ(clicks, 0);
 }
 
+// A target destroyed between press and release (a button whose panel closed,
+// a layer torn down mid-swipe) gets nothing more, and the next gesture starts
+// clean on whatever is there now.
+TEST_F(UiFixture, ATargetDestroyedBetweenPressAndReleaseGetsNothingMore) {
+  int ups = 0;
+  button->GetComponent<eng::Clickable>()->onUp = [&] { ++ups; };
+  Input(InputEvent::PointerDown, {195, 100});
+  eng::Destroy(button);
+  t.Frame();
+  Input(InputEvent::PointerUp, {195, 100});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(ups, 0);
+  EXPECT_FALSE(t.ctx().events.pressed());
+
+  Input(InputEvent::PointerDown, {300, 500});
+  Input(InputEvent::PointerMove, {200, 500});
+  ASSERT_TRUE(t.ctx().events.dragging());
+  eng::Destroy(layer);
+  t.Frame();
+  Input(InputEvent::PointerMove, {150, 500});
+  Input(InputEvent::PointerUp, {150, 500});
+  EXPECT_EQ(drags, std::vector<std::string>{"begin"});
+  EXPECT_FALSE(t.ctx().events.dragging());
+
+  eng::Object* again = canvas->AddChild("again");
+  again->transform.localPosition = {195, 100, 0};
+  again->AddComponent<eng::Image>()->size = {200, 80};
+  again->AddComponent<eng::Clickable>()->onClick = [&] { ++clicks; };
+  Input(InputEvent::PointerDown, {195, 100});
+  Input(InputEvent::PointerUp, {195, 100});
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiFixture, AButtonThatIsNotInteractableTakesThePressButDoesNotClick) {
   auto* c = button->GetComponent<eng::Clickable>();
   int downs = 0;

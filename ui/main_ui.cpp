@@ -23,6 +23,28 @@ constexpr float kLevelBarShownY = -0.626f;
 constexpr float kDayCountStartY = -2.201f;
 constexpr float kDayCountShownY = -3.33f;
 
+// Timings (seconds). The sequences that span calls, from their first call:
+//   verdict buttons (EnterGuiltyBtns): guilty +0, not guilty +0.1, evidence
+//     +0.2, each popping in 0.3; they shrink away in 0.3 (ExitGuiltyBtns)
+//   speech bubble (OpenSpeech): pops in 0.3 at +delay, closes in 0.3 at
+//     +delay +closeDelay
+//   day counter (OpenDayCounter): slides in 0.5, +2 shrinks away in 0.3
+//   grade stamp (OpenLevelResult): drops 0.2 and turns 0.3; +0.3 it lands
+//     (DelayedResultParticle: burst, knock, jingle); +2.5 shrinks away in 0.2
+constexpr float kLevelBarInSeconds = 0.5f;
+constexpr float kButtonPopSeconds = 0.3f;
+constexpr float kButtonStaggerSeconds = 0.1f;
+constexpr float kEvidenceSlideSeconds = 0.5f;
+constexpr float kSpeechPopSeconds = 0.3f;
+constexpr float kDayCountInSeconds = 0.5f;
+constexpr float kDayCountShownSeconds = 2.f;
+constexpr float kDayCountOutSeconds = 0.3f;
+constexpr float kStampDropSeconds = 0.2f;
+constexpr float kStampTurnSeconds = 0.3f;
+constexpr float kStampLandsAt = 0.3f;  // as the turn ends
+constexpr float kStampShownSeconds = 2.5f;
+constexpr float kStampOutSeconds = 0.2f;
+
 constexpr const char* kCannotSaveText = "Progress can't be saved\non this device";
 constexpr const char* kOpenElsewhereText = "Gavel is open in another window:\nprogress here won't be saved";
 
@@ -73,7 +95,7 @@ void MainUI::SetDots(int _amt) {
 void MainUI::Pulse() {
   Tween::Cancel(playBtn);
   SetScale(playBtn, 0.8f);
-  Tween::Scale(playBtn, 0.9f, 0.1f).SetLoopPingPong(2);
+  Tween::Scale(playBtn, 0.9f, kPulseLegSeconds).SetLoopPingPong(2);
   Invoke("Pulse", kPulseEverySeconds);
   ShowSaveNotice();
 }
@@ -95,7 +117,7 @@ void MainUI::PulseConvo() {
   convoBtn->SetActive(true);
   Tween::Cancel(convoBtn);
   SetScale(convoBtn, 0.19f);
-  Tween::Scale(convoBtn, 0.2f, 0.1f).SetLoopPingPong(2);
+  Tween::Scale(convoBtn, 0.2f, kPulseLegSeconds).SetLoopPingPong(2);
   Invoke("PulseConvo", kPulseEverySeconds);
 }
 
@@ -111,27 +133,27 @@ void MainUI::KillEvidence() { evidenceBtn->SetActive(false); }
 void MainUI::EnterLevelBar() {
   levelBar->SetActive(true);
   levelBar->transform.localPosition.y = kLevelBarHiddenY;
-  Tween::MoveLocalY(levelBar, kLevelBarShownY, 0.5f).SetEase(Ease::OutBack);
+  Tween::MoveLocalY(levelBar, kLevelBarShownY, kLevelBarInSeconds).SetEase(Ease::OutBack);
   levelTxt->text = LevelDetails::GetLevelDetail().crime;
 }
 
 void MainUI::EnterGuiltyBtns() {
   guiltyBtn->SetActive(false);
   SetScale(guiltyBtn, 0.f);
-  Tween::Scale(guiltyBtn, 0.24f, 0.3f).SetEase(Ease::OutBack);
+  Tween::Scale(guiltyBtn, 0.24f, kButtonPopSeconds).SetEase(Ease::OutBack);
   innocentBtn->SetActive(false);
   SetScale(innocentBtn, 0.f);
-  Tween::Scale(innocentBtn, 0.24f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f);
+  Tween::Scale(innocentBtn, 0.24f, kButtonPopSeconds).SetEase(Ease::OutBack).SetDelay(kButtonStaggerSeconds);
   evidenceBtn->SetActive(true);
   SetScale(evidenceBtn, 0.f);
-  Tween::Scale(evidenceBtn, 0.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(0.2f);
+  Tween::Scale(evidenceBtn, 0.2f, kButtonPopSeconds).SetEase(Ease::OutBack).SetDelay(2 * kButtonStaggerSeconds);
   for (eng::Object* b : {guiltyBtn, innocentBtn, evidenceBtn}) SetInteractable(b, true);
 }
 
 void MainUI::ExitGuiltyBtns() {
   for (eng::Object* b : {guiltyBtn, innocentBtn, evidenceBtn}) {
     Tween::Cancel(b);
-    Tween::Scale(b, 0.f, 0.3f).SetEase(Ease::InBack);
+    Tween::Scale(b, 0.f, kButtonPopSeconds).SetEase(Ease::InBack);
     SetInteractable(b, false);
   }
 }
@@ -143,11 +165,11 @@ void MainUI::OpenEvidence() {
     eng::LogL("--- ", count, "  ", i);
     if (evidenceTxt[i]) evidenceTxt[i]->text = i < count ? "- " + level.details[i] : std::string();
   }
-  Tween::MoveLocalY(evidence, kEvidenceOpenY, 0.5f).SetEase(Ease::OutBack);
+  Tween::MoveLocalY(evidence, kEvidenceOpenY, kEvidenceSlideSeconds).SetEase(Ease::OutBack);
 }
 
 void MainUI::CloseEvidence() {
-  Tween::MoveLocalY(evidence, kEvidenceClosedY, 0.5f).SetEase(Ease::OutBack);
+  Tween::MoveLocalY(evidence, kEvidenceClosedY, kEvidenceSlideSeconds).SetEase(Ease::OutBack);
   World* world = gv::core->world;
   if (world->firstEvidenceOpen) {
     world->firstEvidenceOpen = false;
@@ -158,8 +180,8 @@ void MainUI::CloseEvidence() {
 void MainUI::OpenSpeech(const std::string& _txt, const std::string& _color, float _dly, float _closeDly) {
   Tween::Cancel(speechBubble);  // the previous bubble's close must not cut this one short
   SetScale(speechBubble, 0.f);
-  Tween::Scale(speechBubble, 0.2f, 0.3f).SetEase(Ease::OutBack).SetDelay(_dly);
-  Tween::Scale(speechBubble, 0.f, 0.3f).SetEase(Ease::InBack).SetDelay(_dly + _closeDly);
+  Tween::Scale(speechBubble, 0.2f, kSpeechPopSeconds).SetEase(Ease::OutBack).SetDelay(_dly);
+  Tween::Scale(speechBubble, 0.f, kSpeechPopSeconds).SetEase(Ease::InBack).SetDelay(_dly + _closeDly);
   speechTxt->color = Util::GetColor(_color, 1);
   speechTxt->text = _txt;
 }
@@ -167,8 +189,8 @@ void MainUI::OpenSpeech(const std::string& _txt, const std::string& _color, floa
 void MainUI::OpenDayCounter() {
   SetScale(dayCount, 0.2f);
   dayCount->transform.localPosition.y = kDayCountStartY;
-  Tween::MoveLocalY(dayCount, kDayCountShownY, 0.5f).SetEase(Ease::OutBack);
-  Tween::Scale(dayCount, 0.f, 0.3f).SetEase(Ease::InBack).SetDelay(2.f);
+  Tween::MoveLocalY(dayCount, kDayCountShownY, kDayCountInSeconds).SetEase(Ease::OutBack);
+  Tween::Scale(dayCount, 0.f, kDayCountOutSeconds).SetEase(Ease::InBack).SetDelay(kDayCountShownSeconds);
   dayCountDayTxt->text = "CRIME";
   dayCountCrimeTxt->text = LevelDetails::GetLevelDetail().crime;
 }
@@ -181,10 +203,10 @@ void MainUI::OpenLevelResult() {
   levelResultTxt->object()->transform.localPosition.x = grade == "C" ? -0.105f : 0.02f;
   levelResult->transform.SetWorldRoll(-180.f);
   SetScale(levelResult, 2.f);
-  Tween::Scale(levelResult, 0.8f, 0.2f).SetEase(Ease::InQuad);
-  Tween::RotateZ(levelResult, 0.f, 0.3f).SetEase(Ease::InQuad);
-  Tween::Scale(levelResult, 0.f, 0.2f).SetDelay(2.5f);
-  Invoke("DelayedResultParticle", 0.3f);
+  Tween::Scale(levelResult, 0.8f, kStampDropSeconds).SetEase(Ease::InQuad);
+  Tween::RotateZ(levelResult, 0.f, kStampTurnSeconds).SetEase(Ease::InQuad);
+  Tween::Scale(levelResult, 0.f, kStampOutSeconds).SetDelay(kStampShownSeconds);
+  Invoke("DelayedResultParticle", kStampLandsAt);
 }
 
 // The stamp lands: the burst, a heavy double knock and the grade's jingle.

@@ -23,8 +23,10 @@ class MainUI : public eng::Component {
   // The evidence panel's local Y, open and closed (it starts closed).
   static constexpr float kEvidenceOpenY = -4.336f;
   static constexpr float kEvidenceClosedY = -5.27f;
-  // Every pulsing button (the title's, the results' play) beats this often.
+  // Every pulsing button (the title's, the results' play, the conversation
+  // button) beats this often: one swell and back, in two legs of kPulseLegSeconds.
   static constexpr float kPulseEverySeconds = 1.5f;
+  static constexpr float kPulseLegSeconds = 0.1f;
   // Scene bindings.
   eng::Object* playBtn = nullptr;
   eng::Object* gameLogo = nullptr;

@@ -63,7 +63,7 @@ void RoundComplete::Pulse() {
   playBtn->SetActive(true);
   Tween::Cancel(playBtn);
   playBtn->transform.localScale = eng::Vec3(0.27f);
-  Tween::Scale(playBtn, 0.3f, 0.1f).SetLoopPingPong(2);
+  Tween::Scale(playBtn, 0.3f, MainUI::kPulseLegSeconds).SetLoopPingPong(2);
   Invoke("Pulse", MainUI::kPulseEverySeconds);
 }
 

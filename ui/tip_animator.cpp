@@ -13,6 +13,10 @@ constexpr float kStartX = 0.261f;
 constexpr float kSwellX = 0.3855998f;
 constexpr float kEndX = 0.666f;
 constexpr float kSwellScale = 0.2f;
+// One cycle: swells while sliding out (0.4), then shrinks (0.4) while
+// sliding on (0.3); the next starts at 0.81, just after it has gone.
+constexpr float kSwellSeconds = 0.4f;
+constexpr float kFadeSlideSeconds = 0.3f;
 constexpr float kCycleSeconds = 0.81f;
 }  // namespace
 
@@ -37,8 +41,8 @@ void TipAnimator::Cycle(float side) {
   eng::Object* self = object();
   self->transform.localScale = Vec3(0.f);
   self->transform.localPosition = Vec3(side * kStartX, kY, kZ);
-  Tween::Scale(self, kSwellScale, 0.4f);
-  Tween::MoveLocal(self, Vec3(side * kSwellX, kY, kZ), 0.4f);
-  Tween::Scale(self, 0.f, 0.4f).SetDelay(0.4f);
-  Tween::MoveLocal(self, Vec3(side * kEndX, kY, kZ), 0.3f).SetDelay(0.4f);
+  Tween::Scale(self, kSwellScale, kSwellSeconds);
+  Tween::MoveLocal(self, Vec3(side * kSwellX, kY, kZ), kSwellSeconds);
+  Tween::Scale(self, 0.f, kSwellSeconds).SetDelay(kSwellSeconds);
+  Tween::MoveLocal(self, Vec3(side * kEndX, kY, kZ), kFadeSlideSeconds).SetDelay(kSwellSeconds);
 }

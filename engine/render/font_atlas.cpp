@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
-#include <sstream>
 
 // The web build ships only the baked atlas, so it leaves the font renderer out.
 #ifndef GAVEL_BAKED_FONT_ONLY
@@ -27,7 +26,7 @@ constexpr int kAtlasWidthPx = 1024;
 // difference from the one above (the field's smooth ramps then compress to
 // little when the site is gzipped). Host byte order: the bake runs on the
 // same little-endian machines as the game and the browser.
-constexpr char kAtlasTag[8] = {'G', 'V', 'F', 'O', 'N', 'T', '0', '2'};
+constexpr char kAtlasTag[8] = {'G', 'V', 'F', 'O', 'N', 'T', '0', '3'};
 constexpr int kMaxAtlasSidePx = 4096;
 
 struct Writer {
@@ -49,6 +48,21 @@ struct Reader {
     return true;
   }
 };
+
+// Plain stdio rather than file streams: the web build then leaves libc++'s
+// file buffers out of the wasm. An unreadable file reads as empty.
+std::string ReadFile(const std::string& path, size_t atMost = SIZE_MAX) {
+  std::string bytes;
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return bytes;
+  char chunk[16384];
+  size_t n = 0;
+  while (bytes.size() < atMost && (n = std::fread(chunk, 1, std::min(sizeof chunk, atMost - bytes.size()), f)) > 0)
+    bytes.append(chunk, n);
+  if (std::ferror(f)) bytes.clear();
+  std::fclose(f);
+  return bytes;
+}
 
 bool Finite(std::initializer_list<float> values) {
   for (float v : values)
@@ -111,8 +125,8 @@ bool FontAtlas::Build(const std::string& path) {
   LogL("render: '", path, "' is not a baked font atlas, the only kind this build reads; text will not be drawn");
   return false;
 #else
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string file = ReadFile(path);
+  std::vector<unsigned char> ttf(file.begin(), file.end());
   stbtt_fontinfo info;
   if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
       !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
@@ -216,18 +230,16 @@ bool FontAtlas::Save(const std::string& path) const {
   w.bytes.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
   for (size_t i = pixels.size(); i-- > static_cast<size_t>(width);)
     w.bytes[start + i] = static_cast<char>(pixels[i] - pixels[i - width]);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(w.bytes.data(), static_cast<std::streamsize>(w.bytes.size()));
-  return static_cast<bool>(out.flush());
+  FILE* out = std::fopen(path.c_str(), "wb");
+  if (!out) return false;
+  const bool written = std::fwrite(w.bytes.data(), 1, w.bytes.size(), out) == w.bytes.size();
+  return std::fclose(out) == 0 && written;
 }
 
 bool FontAtlas::Load(const std::string& path) {
   built_ = false;
   pixels.clear();
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  const std::string bytes = in ? all.str() : std::string();
+  const std::string bytes = ReadFile(path);
   auto fail = [&](const char* why) {
     LogL("render: font atlas '", path, "' ", why, "; text will not be drawn");
     pixels.clear();
@@ -282,9 +294,9 @@ bool FontAtlas::Load(const std::string& path) {
 }
 
 bool FontAtlas::Open(const std::string& path) {
-  char tag[sizeof kAtlasTag] = {};
-  std::ifstream(path, std::ios::binary).read(tag, sizeof tag);
-  return std::memcmp(tag, kAtlasTag, sizeof tag) == 0 ? Load(path) : Build(path);
+  const std::string tag = ReadFile(path, sizeof kAtlasTag);
+  return tag.size() == sizeof kAtlasTag && std::memcmp(tag.data(), kAtlasTag, sizeof kAtlasTag) == 0 ? Load(path)
+                                                                                                    : Build(path);
 }
 
 const Glyph& FontAtlas::glyph(int c) const {

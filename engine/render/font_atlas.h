@@ -30,8 +30,8 @@ struct GlyphQuad {
 class FontAtlas {
  public:
   static constexpr int kFirst = 32, kLast = 126;
-  static constexpr float kEmPx = 64.f;           // ascent - descent in atlas pixels
-  static constexpr int kPaddingPx = 10;          // distance field reach around a glyph
+  static constexpr float kEmPx = 32.f;           // ascent - descent in atlas pixels
+  static constexpr int kPaddingPx = 6;           // distance field reach around a glyph
   static constexpr uint8_t kOnEdge = 128;        // field value on the outline
   static constexpr float kPerPx = 128.f / kPaddingPx;  // field steps per atlas pixel
 

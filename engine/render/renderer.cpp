@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
@@ -471,8 +472,9 @@ void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
   glClearColor(bg.x, bg.y, bg.z, 1.f);
   glClear(GL_COLOR_BUFFER_BIT);
 
-  if (cam) r.DrawScene(camObj, *cam, vp);
-  r.DrawUi(vp);
+  static const char* skip = getenv("XSKIP") ? getenv("XSKIP") : "";
+  if (cam && !strchr(skip,'s')) r.DrawScene(camObj, *cam, vp);
+  if (!strchr(skip,'u')) r.DrawUi(vp);
   r.meshes.EndFrame();
   // UI buffers not used this frame (fewer canvases or quads) are let go.
   while (r.uiBuffers.size() > r.uiDraws) {

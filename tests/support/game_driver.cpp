@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "courtroom/world.h"
+#include "driver/gestures.h"
 #include "engine/app.h"
 #include "engine/object.h"
 #include "engine/scene.h"
@@ -10,12 +11,13 @@
 #include "game/data_manager.h"
 #include "game/globals.h"
 #include "game/touch_layer.h"
-#include "scene/autoplay.h"
 #include "scene/courtroom_scene.h"
 #include "ui/main_ui.h"
 #include "ui/round_complete.h"
 
-GameDriver::GameDriver(std::string dataDir) : t_(std::move(dataDir)) { BuildCourtroomScene(t_.app()); }
+GameDriver::GameDriver(std::string dataDir) : t_(std::move(dataDir)), gestures_(t_.app()) {
+  BuildCourtroomScene(t_.app());
+}
 
 Core* GameDriver::core() {
   return t_.scene().FindRoot("GameController")->GetComponent<Core>();
@@ -29,26 +31,22 @@ TouchLayer* GameDriver::touchLayer() { return core()->touchLayer; }
 SaveData& GameDriver::save() { return core()->saveData; }
 std::string GameDriver::savePath() { return DataManager::FilePath(t_.dataDir()); }
 
+void GameDriver::PlayGesture() {
+  do Frame();
+  while (gestures_.Continue());
+}
+
 bool GameDriver::Click(const std::string& id) {
   eng::Vec2 at;
   if (!FindButtonCentre(t_.scene(), id, &at)) return false;
-  app().Queue({eng::InputEvent::PointerDown, at});
-  Frame();
-  app().Queue({eng::InputEvent::PointerUp, at});
-  Frame();
+  gestures_.StartTap(at);
+  PlayGesture();
   return true;
 }
 
 void GameDriver::Drag(eng::Vec2 from, eng::Vec2 to) {
-  constexpr int kMoves = 4;
-  app().Queue({eng::InputEvent::PointerDown, from});
-  Frame();
-  for (int i = 1; i <= kMoves; ++i) {
-    app().Queue({eng::InputEvent::PointerMove, from + (to - from) * (static_cast<float>(i) / kMoves)});
-    Frame();
-  }
-  app().Queue({eng::InputEvent::PointerUp, to});
-  Frame();
+  gestures_.StartSwipe(from, to);
+  PlayGesture();
 }
 
 double GameDriver::StepUntilHearing(double limit) {

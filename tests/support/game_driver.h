@@ -1,12 +1,13 @@
 // GameDriver: the real courtroom scene in a TestApp, driven like a player's
-// thumb (taps and drags go in as pointer events at the buttons' screen
-// positions), with short ways to reach the game's components and to play up
+// thumb (the taps and drags of driver/gestures.h, at the buttons' screen
+// positions, each played to its end), with short ways to reach the game's components and to play up
 // to the moments tests look at.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "engine/math.h"
+#include "driver/gestures.h"
 #include "engine/services.h"
 #include "support/test_app.h"
 
@@ -73,5 +74,8 @@ class GameDriver {
   const std::vector<eng::HapticPattern>& haptics() { return t_.haptics().played; }
 
  private:
+  void PlayGesture();  // frames until the gesture just started has ended
+
   test::TestApp t_;
+  Gestures gestures_;
 };

@@ -1,11 +1,13 @@
 // A headless game for tests: an eng::App wired to test doubles (memory log,
 // seeded random, a UTC clock that advances with the game clock, a temporary
-// data directory, recorded haptics and sounds) and stepped at a fixed frame rate.
+// data directory whose writes can be made to fail, recorded haptics and
+// sounds) and stepped at a fixed frame rate.
 #pragma once
 #include <memory>
 #include <string>
 
 #include "engine/app.h"
+#include "engine/testing/doubles.h"
 
 namespace test {
 
@@ -13,7 +15,7 @@ struct Doubles {
   eng::MemoryLog log;
   eng::Random random{12345};
   eng::ManualClock clock;
-  eng::DirStorage storage;
+  eng::FaultyStorage storage;
   eng::RecordingHaptics haptics;
   eng::LoggingAnalytics analytics;
   eng::LoggingSocial social;

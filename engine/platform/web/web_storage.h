@@ -17,7 +17,7 @@
 #pragma once
 #include <string>
 
-#include "engine/services.h"
+#include "engine/platform/system_services.h"
 
 namespace eng::web {
 
@@ -30,9 +30,10 @@ void CommitStorage();
 std::string StorageState();
 std::string StorageProblem();
 
-class WebStorage : public Storage {
+// The files themselves are plain POSIX files on emscripten's file system.
+class WebStorage : public DirStorage {
  public:
-  std::string DataDir() override { return kStorageDir; }
+  WebStorage() : DirStorage(kStorageDir) {}
   bool Writable() { return StorageWritable(); }
   void Commit() { CommitStorage(); }
 };

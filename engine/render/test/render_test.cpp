@@ -130,8 +130,9 @@ TEST(FontAtlasFile, DamagedFilesAreRefusedWithALogLine) {
   std::ifstream in(GAVEL_FONT_ATLAS, std::ios::binary);
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(good.size(), 1000u);
-  std::string otherTag = good, badRange = good, hugeKerning = good;
+  std::string otherTag = good, formerSize = good, badRange = good, hugeKerning = good;
   otherTag[7] = '9';
+  formerSize[7] = '2';  // baked at 64 pixels to the em: its glyphs would come out twice too big
   badRange[8] = 0;  // the first code point
   hugeKerning.replace(8 + 8 * 4 + 95 * (9 * 4 + 1), 4, "\xff\xff\xff\x7f");
   const struct {
@@ -141,6 +142,7 @@ TEST(FontAtlasFile, DamagedFilesAreRefusedWithALogLine) {
   } cases[] = {
       {"empty", "", "cannot be read"},
       {"other version", otherTag, "is not a baked atlas"},
+      {"baked at the former size", formerSize, "is not a baked atlas"},
       {"cut in the header", good.substr(0, 20), "is cut short"},
       {"cut in the pixels", good.substr(0, good.size() - 10), "wrong number of pixels"},
       {"one byte too many", good + "x", "wrong number of pixels"},

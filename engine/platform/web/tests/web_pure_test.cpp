@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "engine/platform/web/frame_pacer.h"
 #include "engine/platform/web/game_area.h"
@@ -16,9 +18,12 @@ using eng::web::FramePacer;
 
 struct PacerCase {
   double refreshHz;
-  double jitterSeconds;  // alternating early/late callback times
-  int expectedSteps;     // game steps in 1 s of display refreshes
+  double jitterSeconds;  // alternating late/early callback times, the first one late
+  int expectedSteps;     // game steps in 1 s of display refreshes (its first and last included)
 };
+void PrintTo(const PacerCase& c, std::ostream* os) {
+  *os << c.refreshHz << " Hz, jitter " << c.jitterSeconds * 1000.0 << " ms";
+}
 
 class PacerRates : public testing::TestWithParam<PacerCase> {};
 
@@ -29,20 +34,26 @@ TEST_P(PacerRates, StepsAtMostSixtyTimesASecondAndNeverDropsAtSixtyHz) {
   int steps = 0;
   double simulated = 0.0;
   for (int i = 0; i <= refreshes; ++i) {
-    const double now = 100.0 + i / c.refreshHz + (i % 2 ? c.jitterSeconds : -c.jitterSeconds);
+    // A late first callback sets the deadlines late: the early ones that
+    // follow must still count, or a 60 Hz phone drops to 30.
+    const double now = 100.0 + i / c.refreshHz + (i % 2 ? -c.jitterSeconds : c.jitterSeconds);
     double dt = -1.0;
     if (!pacer.Tick(now, &dt)) continue;
     ++steps;
     if (steps > 1) simulated += dt;
   }
-  EXPECT_NEAR(steps, c.expectedSteps, 1);
+  EXPECT_EQ(steps, c.expectedSteps);
   EXPECT_NEAR(simulated, 1.0, 0.02) << "dt must add up to the real time that passed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, PacerRates,
                          testing::Values(PacerCase{60, 0.0, 61}, PacerCase{60, 0.0015, 61},
                                          PacerCase{90, 0.0, 61}, PacerCase{120, 0.0, 61},
-                                         PacerCase{144, 0.0, 61}, PacerCase{30, 0.0, 31}));
+                                         PacerCase{144, 0.0, 61}, PacerCase{30, 0.0, 31}),
+                         [](const testing::TestParamInfo<PacerCase>& i) {
+                           return std::to_string(int(i.param.refreshHz)) + "Hz" +
+                                  (i.param.jitterSeconds > 0.0 ? "Jittered" : "");
+                         });
 
 TEST(FramePacer, FirstFrameIsDueAtOnceWithZeroDt) {
   FramePacer pacer;

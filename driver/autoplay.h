@@ -1,7 +1,7 @@
 // AutoPlay: plays the courtroom by script, the way a player's thumb would.
 // Each frame, before App::Frame, Tick looks at what the scene shows and
-// queues real pointer events at the screen positions of the buttons (or a
-// drag across the touch layer), so input goes through the event system:
+// plays a gesture (driver/gestures.h) at the screen positions of the buttons
+// (or a swipe across the touch layer), so input goes through the event system:
 //   title        -> taps "playGame"
 //   evidence     -> taps "exitEvidence" once the panel has come to rest open
 //   tutorial     -> taps "okTutorial"
@@ -9,16 +9,15 @@
 //                   (R, Not Guilty), the next letter of `verdicts`, reused
 //                   from its start when it runs out
 //   results      -> taps "next", until `days` results screens have opened
+// Record(tape) puts every event it queues on an InputTape.
 // Main thread only; it owns no scene objects.
 #pragma once
 #include <string>
 
-#include "engine/math.h"
+#include "driver/gestures.h"
 
 namespace eng {
 class App;
-class Object;
-class Scene;
 }  // namespace eng
 
 class AutoPlay {
@@ -32,19 +31,17 @@ class AutoPlay {
   int verdictsGiven() const { return verdictsGiven_; }
 
   static bool ValidVerdicts(const std::string& verdicts);
+  void Record(InputTape* tape) { gestures_.Record(tape); }
 
   // Seconds a hearing stays open before the swipe (a human glance).
   static constexpr double kLookSeconds = 0.6;
   static constexpr float kSwipePx = 160.f;
 
  private:
-  enum class Gesture { None, ClickUp, Swipe };
-  void StartClick(eng::Vec2 at);
-  void StartSwipe(bool left);
-  bool ContinueGesture();
   bool TryClick(const std::string& id);
 
   eng::App& app_;
+  Gestures gestures_;
   std::string verdicts_;
   int days_;
   int daysGraded_ = 0;
@@ -52,13 +49,4 @@ class AutoPlay {
   bool resultsWereOpen_ = false;
   double hearingSince_ = -1.0;
   int evidenceRestFrames_ = 0;
-
-  Gesture gesture_ = Gesture::None;
-  eng::Vec2 gestureAt_{0.f};
-  eng::Vec2 gestureTo_{0.f};
-  int gestureStep_ = 0;
 };
-
-// The centre, in logical pixels, of the shown button carrying `id`, when it
-// is the topmost target there and big enough to hit; false otherwise.
-bool FindButtonCentre(eng::Scene& scene, const std::string& id, eng::Vec2* centre);
