@@ -43,6 +43,8 @@ struct Context {
 };
 
 inline Context* g_currentContext = nullptr;
+// The current App's context: valid in its Frame (and so in every callback),
+// while it is built and while it tears down; between Apps there may be none.
 inline Context& Ctx() { return *g_currentContext; }
 inline void SetCurrentContext(Context* ctx) {
   g_currentContext = ctx;

@@ -9,7 +9,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "engine/audio.h"
 

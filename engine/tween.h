@@ -106,7 +106,8 @@ class Tween {
   // Refused, with a log line, from inside a tween callback.
   static void Init(int capacity);
   // Starts, safe anywhere: a null object or a full pool is refused (logged) and
-  // the builder does nothing. A start reads no value until its first update.
+  // the builder does nothing. The start value is read when the tween first
+  // moves (see the top of this file), not when it is made.
   static Builder MoveLocal(Object* obj, Vec3 to, float seconds);
   static Builder MoveLocalX(Object* obj, float to, float seconds);
   static Builder MoveLocalY(Object* obj, float to, float seconds);
@@ -126,7 +127,7 @@ class Tween {
   // Stops every tween of the object where it stands, at once, also one
   // later in the running pass; safe from any callback, its own included.
   static void Cancel(Object* obj);
-  static int ActiveCount();  // running tweens, those cancelled in the running pass excluded
+  static int ActiveCount();  // tweens running or waiting out their delay
   static int RefusedCount();  // tweens dropped because the pool was full (not 0 s ones set at once)
 
  private:

@@ -65,19 +65,24 @@ class Core : public eng::Component {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
-  void InitServices();
-  void LoadData();
-  void BeginLevel();
-  void BeginDay();
-  void EndMove();
-  void convoProgress();
+  void InitServices();  // LoadData, then analytics; once per run
+  void LoadData();      // marks the record opened, saves it, and shows the title (BeginLevel)
+  void BeginLevel();    // the title: intro camera, fresh dots, the play button beating
+  void BeginDay();      // the day opens: camera to the bench, crowd in; EndMove when it arrives
+  void EndMove();       // the day's card, then the evidence panel
+  void convoProgress(); // the crowd sits and the line-up is scheduled
+  // Grades the day from correctCounter, stamps it, moves to the next case
+  // (after the last, the first) and writes the save before it returns.
   void OpenRoundComplete();
-  void StartNextDay();
-  // _type nullptr is a missing id: logged, then ignored.
+  void StartNextDay();  // from the results screen: back to a fresh day, then BeginDay
+  // Every tap arrives here; an id outside the button table is logged and
+  // ignored, as is nullptr (a missing id). Known ids buzz and act at once.
   void ButtonClick(const char* _type, ButtonCore* _ref);
+  // A finished swipe: "left" is Guilty, "right" Not Guilty, anything else
+  // nothing; World takes at most one verdict per hearing.
   void PassDragDirection(const std::string& _dir);
-  void LogSecondsPlayed();
-  void VibrationLock();
+  void LogSecondsPlayed();  // adds the time since the last mark (none while away) and saves
+  void VibrationLock();     // haptics off for a moment; a new lock restarts the moment
   void VibrationUnlock();
 
   // Outside the day sequence.

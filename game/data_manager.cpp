@@ -71,9 +71,7 @@ bool KeepAside(const std::string& path, const std::string* copy, std::string* wh
   const std::string bad = DataManager::BadCopyPath(path, 0);
   if (copy) return DataManager::WriteFileAtomic(bad, *copy, why);
   std::string err;
-  eng::Storage* disk = Disk(why);
-  if (!disk) return false;
-  if (!disk->Rename(path, bad, &err)) {
+  if (!Disk(nullptr)->Rename(path, bad, &err)) {  // RotateBadCopies found the storage
     if (why) *why = "cannot move it: " + err;
     return false;
   }

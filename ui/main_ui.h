@@ -6,7 +6,8 @@
 // day's verdict results (-1 not judged, 1 right, 0 wrong, one per suspect).
 //
 // No per-frame work: every change is one of the operations below, called by
-// Core, World or RoundComplete, or a delayed call by name. Main thread only.
+// Core, World or RoundComplete, or a delayed call by name. Main thread only;
+// each is safe from any callback and starts its motion in the next frame.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -57,22 +58,27 @@ class MainUI : public eng::Component {
 
   std::vector<int32_t> correctCounter = std::vector<int32_t>(LevelDetails::kSuspectsPerDay, -1);
 
-  void ClearUI();
-  void SetDots(int _amt);
+  void ClearUI();           // hides the hearing's buttons, the level bar and the bubble, at once
+  void SetDots(int _amt);   // shows _amt dots coloured by correctCounter, and their line's fill
+  // The title's play button beats every kPulseEverySeconds until KillPulse;
+  // call it once per title (a second call starts a second chain).
   void Pulse();
   void KillPulse();
-  void PulseConvo();
+  void PulseConvo();        // shows the conversation button, beating until KillConvo (once, like Pulse)
   void KillConvo();
   void PulseEvidence();
   void KillEvidence();
-  void EnterLevelBar();
-  void EnterGuiltyBtns();
-  void ExitGuiltyBtns();
-  void OpenEvidence();
+  void EnterLevelBar();     // drops in with today's crime
+  void EnterGuiltyBtns();   // the verdict and evidence buttons pop in and take taps at once
+  void ExitGuiltyBtns();    // they stop taking taps at once, then shrink away
+  void OpenEvidence();      // fills the panel with today's details and slides it open
+  // Slides the panel closed; its first close of a day starts the line-up.
   void CloseEvidence();
+  // The bubble opens after _dly s and closes _closeDly s later; a new one
+  // replaces the one showing, close and all.
   void OpenSpeech(const std::string& _txt, const std::string& _color, float _dly, float _closeDly);
-  void OpenDayCounter();
-  void OpenLevelResult();
+  void OpenDayCounter();    // today's card comes in, then goes by itself
+  void OpenLevelResult();   // stamps the grade of the day just graded; DelayedResultParticle when it lands
   void DelayedResultParticle();
   // Shows the save notice while saving is off or failing (DataManager::
   // SavingWorks), hides it otherwise. Pulse runs it, so the title follows a

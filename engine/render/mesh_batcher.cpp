@@ -67,11 +67,18 @@ void MeshBatcher::Prepare(const std::vector<MeshItem>& items, FrameStats* stats)
     Upload(*entries_[begin].item->mesh, static_cast<int>(end - begin), stats);
     begin = end;
   }
+  // Opaque runs go by the far side of their nearest part, so the room's big
+  // surfaces, which reach behind everything, come after what stands in front
+  // of them and the depth test spares their hidden pixels.
+  auto sortDepth = [&](size_t i) {
+    const MeshItem& it = *entries_[i].item;
+    return entries_[i].key.translucent ? it.depth : it.depth + it.radius;
+  };
   runs_.clear();
   for (size_t begin = 0; begin < entries_.size();) {
-    Run run{begin, begin + 1, entries_[begin].item->depth};
+    Run run{begin, begin + 1, sortDepth(begin)};
     while (run.end < entries_.size() && entries_[run.end].key == entries_[begin].key)
-      run.depth = std::min(run.depth, entries_[run.end++].item->depth);
+      run.depth = std::min(run.depth, sortDepth(run.end++));
     runs_.push_back(run);
     begin = run.end;
   }

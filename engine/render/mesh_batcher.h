@@ -31,7 +31,8 @@ struct MeshItem {
   const MeshPtr* mesh;  // its level of detail chosen for this frame
   const Material* material;
   Mat4 world;
-  float depth;  // of its centre along the camera's view
+  float depth;   // of its centre along the camera's view
+  float radius;  // of its bounding sphere in the world
 };
 
 class MeshBatcher {

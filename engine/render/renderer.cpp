@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
@@ -230,7 +229,7 @@ struct Renderer::Impl {
       const MeshPtr* chosen = p.mesh;
       while ((*chosen)->coarse && radiusPx < (*chosen)->coarseBelowPx) chosen = &(*chosen)->coarse;
       if (chosen != p.mesh) ++stats.coarse;
-      items.push_back({p.mesh, chosen, p.material, p.world, depth});
+      items.push_back({p.mesh, chosen, p.material, p.world, depth, radius});
     }
   }
 
@@ -435,12 +434,16 @@ void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
   r.stats = {};
   if (vp.fbWidth <= 0 || vp.fbHeight <= 0) return;
 
-  // Black bars outside the game area (and everywhere if nothing can draw).
+  // Black bars outside the game area (and everywhere if nothing can draw);
+  // a game area that fills the framebuffer is cleared once, below.
+  const bool bars = vp.x != 0 || vp.y != 0 || vp.w != vp.fbWidth || vp.h != vp.fbHeight;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, vp.fbWidth, vp.fbHeight);
   glDepthMask(GL_TRUE);
-  glClearColor(0.f, 0.f, 0.f, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (bars || !r.programsOk || vp.empty()) {
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   if (!r.programsOk || vp.empty()) return;
 
   r.parts.clear();
@@ -470,11 +473,10 @@ void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
   glScissor(vp.x, vp.y, vp.w, vp.h);
   glEnable(GL_SCISSOR_TEST);
   glClearColor(bg.x, bg.y, bg.z, 1.f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  glClear(bars ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  static const char* skip = getenv("XSKIP") ? getenv("XSKIP") : "";
-  if (cam && !strchr(skip,'s')) r.DrawScene(camObj, *cam, vp);
-  if (!strchr(skip,'u')) r.DrawUi(vp);
+  if (cam) r.DrawScene(camObj, *cam, vp);
+  r.DrawUi(vp);
   r.meshes.EndFrame();
   // UI buffers not used this frame (fewer canvases or quads) are let go.
   while (r.uiBuffers.size() > r.uiDraws) {

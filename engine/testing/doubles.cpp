@@ -17,7 +17,6 @@ int MemoryLog::Count(const std::string& text) const {
 }
 
 bool FaultyStorage::WriteAtomic(const std::string& path, const std::string& bytes, std::string* why) {
-  ++writes;
   if (failWrites.empty()) return DirStorage::WriteAtomic(path, bytes, why);
   if (why) *why = failWrites;
   return false;

@@ -59,7 +59,6 @@ class FaultyStorage : public DirStorage {
  public:
   using DirStorage::DirStorage;
   std::string failWrites;  // non-empty: every WriteAtomic fails with this reason
-  int writes = 0;          // WriteAtomic calls, failed ones included
   bool WriteAtomic(const std::string& path, const std::string& bytes, std::string* why) override;
 };
 

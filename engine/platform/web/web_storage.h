@@ -33,7 +33,7 @@ std::string StorageProblem();
 // The files themselves are plain POSIX files on emscripten's file system.
 class WebStorage : public DirStorage {
  public:
-  WebStorage() : DirStorage(kStorageDir) {}
+  std::string DataDir() override { return kStorageDir; }  // mounted by storage_pre.js
   bool Writable() { return StorageWritable(); }
   void Commit() { CommitStorage(); }
 };
