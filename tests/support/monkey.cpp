@@ -208,6 +208,15 @@ eng::Vec2 Monkey::RandomPoint() {
 
 // ---- Running the game ------------------------------------------------------------
 
+namespace {
+// The results screen's own buttons: "next", and the settings gear with its panel.
+bool OnTheResultsScreen(const std::string& id) {
+  for (const char* own : {"next", "settings", "closeSettings", "toggleSound", "toggleVibration"})
+    if (id == own) return true;
+  return false;
+}
+}  // namespace
+
 void Monkey::StartGame() {
   game_ = std::make_unique<GameDriver>(dir_);
   game_->t().doubles().random.Seed(seed_ + 7919u * static_cast<uint32_t>(restarts_));
@@ -231,7 +240,7 @@ void Monkey::StartGame() {
       if (Shown(c->tutorialPopup) && (swipe || (click && arg != "okTutorial")))
         seen_->inputBreach = std::string(swipe ? "a swipe " + arg : "a tap on '" + arg + "'") +
                              " reached the game under the tutorial";
-      else if (Shown(c->complete->object()) && (swipe || (click && arg != "next")))
+      else if (Shown(c->complete->object()) && (swipe || (click && !OnTheResultsScreen(arg))))
         seen_->inputBreach = std::string(swipe ? "a swipe " + arg : "a tap on '" + arg + "'") +
                              " reached the game under the results screen";
     }
