@@ -20,7 +20,7 @@ namespace eng::render {
 namespace {
 
 constexpr int kCount = FontAtlas::kLast - FontAtlas::kFirst + 1;
-constexpr int kAtlasWidthPx = 1024;
+[[maybe_unused]] constexpr int kAtlasWidthPx = 1024;  // only the baker lays glyphs out
 // A baked atlas: this tag, the range and size, the metrics, the glyphs, the
 // kerning pairs that are not zero, then the pixels, each stored as its
 // difference from the one above (the field's smooth ramps then compress to
