@@ -154,6 +154,17 @@ class Reader {
 bool IsText(const Reader::Head& h) { return h.kind == Reader::Kind::Str || h.kind == Reader::Kind::Bin; }
 std::string_view Text(const Reader::Head& h) { return {h.data, static_cast<size_t>(h.len)}; }
 
+// The next map key's name; a key that is not a string is stepped over and
+// reads as "", which names no field.
+std::string_view NextKey(Reader& r) {
+  const size_t at = r.pos();
+  Reader::Head key;
+  if (r.Next(key) && key.kind == Reader::Kind::Str) return Text(key);
+  r.Seek(at);
+  r.Skip();
+  return {};
+}
+
 // One value of each field type. False when the value has another type or
 // does not fit; the reader is then somewhere inside it (the caller skips it).
 bool ReadValue(Reader& r, int64_t& out, bool&) {
@@ -304,15 +315,7 @@ bool DecodeSaveData(const std::string& bytes, SaveData& out, std::string* why, b
   std::optional<Reader::Head> type, version;
   std::optional<size_t> fieldsAt;
   for (uint64_t i = 0; i < root.len; ++i) {
-    Reader::Head key;
-    const size_t keyAt = r.pos();
-    std::string_view name;
-    if (r.Next(key) && key.kind == Reader::Kind::Str) {
-      name = Text(key);
-    } else {
-      r.Seek(keyAt);
-      r.Skip();
-    }
+    const std::string_view name = NextKey(r);
     const size_t valueAt = r.pos();
     Reader::Head head;
     r.Next(head);
@@ -341,15 +344,7 @@ bool DecodeSaveData(const std::string& bytes, SaveData& out, std::string* why, b
   uint32_t seen = 0;  // bit per known field, in declared order
   uint64_t unknown = 0;
   for (uint64_t i = 0; i < fields.len; ++i) {
-    const size_t keyAt = r.pos();
-    Reader::Head key;
-    std::string_view name;
-    if (r.Next(key) && key.kind == Reader::Kind::Str) {
-      name = Text(key);
-    } else {
-      r.Seek(keyAt);
-      r.Skip();
-    }
+    const std::string_view name = NextKey(r);
     const size_t valueAt = r.pos();
     bool known = false;
     int bit = 0;
