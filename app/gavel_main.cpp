@@ -22,6 +22,7 @@
 #include "app/screenshot.h"
 #include "engine/app.h"
 #include "engine/platform/data_lock.h"
+#include "engine/platform/front_end_services.h"
 #include "engine/platform/glfw/desktop.h"
 #include "engine/platform/openal_audio.h"
 #include "engine/platform/system_services.h"
@@ -134,13 +135,10 @@ int main(int argc, char** argv) {
   eng::SystemClock clock;
   eng::DirStorage storage = dataDir.empty() ? eng::DirStorage() : eng::DirStorage(dataDir);
   LockDataDir(lock, storage.DataDir());
-  eng::NullHaptics haptics;  // desktops have no haptic motor
-  eng::LoggingAnalytics analytics;
-  eng::LoggingSocial social;
   eng::OpenALAudio audio;  // outlives the app; silent without a sound device
   audio.Open(MakeSoundSet(), log);
-  eng::Services services{&log, &random, &clock, &storage, &haptics, &analytics, &social, &audio};
-  eng::App app(services);
+  eng::FrontEndServices services;  // desktops have no haptic motor
+  eng::App app(services.Fill({.log = &log, .random = &random, .clock = &clock, .storage = &storage, .audio = &audio}));
   BuildCourtroomScene(app);
   eng::glfw::DesktopOptions options;
   options.fontPath = shot.fontPath;

@@ -49,6 +49,7 @@
 #include "engine/component.h"
 #include "engine/context.h"
 #include "engine/platform/data_lock.h"
+#include "engine/platform/front_end_services.h"
 #include "engine/testing/doubles.h"
 #include "game/core.h"
 #include "game/data_manager.h"
@@ -231,17 +232,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "gavel-sim: the data folder cannot be locked (%s); playing on\n", lockWhy.c_str());
       break;
   }
-  eng::NullHaptics haptics;
-  eng::LoggingAnalytics analytics;
-  eng::LoggingSocial social;
-  eng::Services services;
-  services.log = &log;
-  services.random = random.get();
-  services.clock = &clock;
-  services.storage = &storage;
-  services.haptics = &haptics;
-  services.analytics = &analytics;
-  services.social = &social;
+  eng::FrontEndServices::Device device{.log = &log, .random = random.get(), .clock = &clock, .storage = &storage};
   AudioWav wav;
   if (!opt.audioWav.empty()) {
     std::string why;
@@ -249,10 +240,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "gavel-sim: --audio-wav: %s\n", why.c_str());
       return 2;
     }
-    services.audio = wav.audio();
+    device.audio = wav.audio();
   }
 
-  eng::App app(services);
+  eng::FrontEndServices services;
+  eng::App app(services.Fill(device));
   BuildCourtroomScene(app);
   if (opt.trace) {
     app.ctx().scheduler.trace = &TraceCall;

@@ -13,11 +13,10 @@
 // HUD's share of it) and draw_calls.
 #include <benchmark/benchmark.h>
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <memory>
 
+#include "engine/render/gl.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
 #include "engine/render/viewport.h"

@@ -3,7 +3,7 @@
 #
 # Included by web/CMakeLists.txt, configured with emscripten's CMake toolchain
 # (scripts/build-web does all of this). Targets:
-#   gavel_web_parts  every game and engine source that exists (objects only)
+#   gavel_web_parts  the game and engine sources of cmake/sources.cmake (objects only)
 #   gavel            the linked program (needs the whole game)
 #   gavel_site       the site in GAVEL_WEB_OUT (default: build/web)
 if(NOT EMSCRIPTEN)
@@ -51,21 +51,12 @@ if(NOT EXISTS "${GAVEL_STAGED_INCLUDE}/glm/glm.hpp")
   message(FATAL_ERROR "glm headers missing: install libglm-dev (scripts/install-deps)")
 endif()
 
-file(GLOB GAVEL_WEB_SOURCES CONFIGURE_DEPENDS
-  "${GAVEL_ROOT}/engine/*.cpp"
-  "${GAVEL_ROOT}/engine/render/*.cpp"
-  "${GAVEL_ROOT}/engine/platform/web/*.cpp"
-  "${GAVEL_ROOT}/engine/platform/openal_audio.cpp"
-  "${GAVEL_ROOT}/engine/platform/system_services.cpp"
-  "${GAVEL_ROOT}/game/*.cpp"
-  "${GAVEL_ROOT}/cases/*.cpp"
-  "${GAVEL_ROOT}/courtroom/*.cpp"
-  "${GAVEL_ROOT}/characters/*.cpp"
-  "${GAVEL_ROOT}/ui/*.cpp"
-  "${GAVEL_ROOT}/scene/*.cpp"
-  "${GAVEL_ROOT}/driver/*.cpp")
-# Headless EGL rendering is for desktop tools; the page has its own context.
-list(FILTER GAVEL_WEB_SOURCES EXCLUDE REGEX "/engine/render/offscreen\\.cpp$")
+# The same sources as the native build, with the page's platform parts in
+# place of the desktop's (headless EGL is for desktop tools; the page has its
+# own context).
+include("${CMAKE_CURRENT_LIST_DIR}/sources.cmake")
+set(GAVEL_WEB_SOURCES ${GAVEL_ENGINE_SOURCES} ${GAVEL_GAME_SOURCES} ${GAVEL_RENDER_SOURCES}
+  ${GAVEL_OPENAL_SOURCES} ${GAVEL_WEB_PLATFORM_SOURCES})
 
 # Release objects are bitcode, optimised for size as one program at the link
 # (-flto, then -Oz): about 10 KB less gzipped wasm than -Os per file.
@@ -85,14 +76,13 @@ target_compile_options(gavel_web_parts PUBLIC ${GAVEL_WEB_COMPILE_OPTIONS})
 # The glyph atlas is baked by tools/bake_font built for this machine (the
 # page never sees the TrueType file, and the program reads only baked atlases).
 find_program(GAVEL_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
-file(GLOB GAVEL_HOST_ENGINE_SOURCES CONFIGURE_DEPENDS "${GAVEL_ROOT}/engine/*.cpp")
 set(GAVEL_BAKE_FONT "${CMAKE_BINARY_DIR}/host/bake_font")
 add_custom_command(OUTPUT "${GAVEL_BAKE_FONT}"
   COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/host"
   COMMAND "${GAVEL_HOST_CXX}" -std=c++20 -O1 "-I${GAVEL_ROOT}" "${GAVEL_ROOT}/tools/bake_font.cpp"
-          "${GAVEL_ROOT}/engine/render/font_atlas.cpp" ${GAVEL_HOST_ENGINE_SOURCES} -o "${GAVEL_BAKE_FONT}"
+          "${GAVEL_ROOT}/engine/render/font_atlas.cpp" ${GAVEL_ENGINE_SOURCES} -o "${GAVEL_BAKE_FONT}"
   DEPENDS "${GAVEL_ROOT}/tools/bake_font.cpp" "${GAVEL_ROOT}/engine/render/font_atlas.cpp"
-          "${GAVEL_ROOT}/engine/render/font_atlas.h" ${GAVEL_HOST_ENGINE_SOURCES}
+          "${GAVEL_ROOT}/engine/render/font_atlas.h" ${GAVEL_ENGINE_SOURCES}
   COMMENT "Building the font baker for this machine"
   VERBATIM)
 set(GAVEL_FONT_ATLAS "${CMAKE_BINARY_DIR}/gavel-font.atlas")
@@ -105,7 +95,7 @@ add_custom_target(gavel_font_atlas DEPENDS "${GAVEL_FONT_ATLAS}")
 target_compile_definitions(gavel_web_parts PUBLIC GAVEL_BAKED_FONT_ONLY)
 
 set(GAVEL_PRE_JS "${GAVEL_ROOT}/engine/platform/web/storage_pre.js")
-add_executable(gavel "${GAVEL_ROOT}/app/web_main.cpp")
+add_executable(gavel "${GAVEL_ROOT}/app/web_main.cpp" "${GAVEL_ROOT}/app/web_test_hooks.cpp")
 target_link_libraries(gavel PRIVATE gavel_web_parts)
 set_target_properties(gavel PROPERTIES
   OUTPUT_NAME gavel SUFFIX ".js"

@@ -7,10 +7,8 @@
 // The 3D courtroom is the art library's (scene/art_*.h): the room and its
 // light, the frames the moving objects live in, the camera rig, the hands,
 // the gavel, the officer, the suspects, faces, hair and the gallery; this
-// builder adds the game's components to them and binds them. The HUD is one
-// canvas of logical pixels with top, centre and bottom anchors; objects the
-// game animates by its own fixed values sit in frames that turn those values into
-// pixels, and their contents are laid out in pixels again.
+// builder adds the game's components to them and binds them, then builds
+// the HUD over them (scene/hud_scene.h).
 #pragma once
 #include <string>
 #include <vector>

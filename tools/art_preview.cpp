@@ -24,6 +24,7 @@
 #include "scene/art_looks.h"
 #include "scene/art_parts.h"
 #include "scene/art_room.h"
+#include "scene/courtroom_scene.h"
 
 using namespace eng;
 
@@ -346,6 +347,14 @@ void ShootHeads(Preview& p) {
   ShootTiles(p, app, hairs, "hair_back", 1.72f, 2.0f, 150.f, 10);
 }
 
+// The states the game plays on `controller`, as the scene registers them.
+const std::vector<std::string>& StatesOf(const char* controller) {
+  for (const ControllerStates& c : CourtroomControllers())
+    if (std::string(c.controller) == controller) return c.states;
+  std::fprintf(stderr, "art_preview: the scene registers no controller %s\n", controller);
+  std::exit(2);
+}
+
 // Poses of every clip, each at two moments, seen from the bench's side.
 void ShootPoses(Preview& p) {
   art::Kit kit;
@@ -353,9 +362,9 @@ void ShootPoses(Preview& p) {
     ControllerPtr ctl;
     std::vector<std::string> states;
   };
-  const Row rows[] = {{art::MakeSuspectController(), {"walk", "angry", "angry_idle", "sad_walking", "happy_exit", "happy_exit_girl", "laugh_exit"}},
-                      {art::MakeSpectatorController(), {"walk", "sit0", "sit1", "sit2", "sit3", "sit4", "sit5", "stand0", "stand1"}},
-                      {art::MakeOfficerController(), {"walkNear", "walkToStand", "walkOut"}}};
+  const Row rows[] = {{art::MakeSuspectController(), StatesOf(kSuspectController)},
+                      {art::MakeSpectatorController(), StatesOf(kSpectatorController)},
+                      {art::MakeOfficerController(), StatesOf(kOfficerController)}};
   App app(ServicesOf(p.services));
   Scene& s = app.scene();
   Light(s);

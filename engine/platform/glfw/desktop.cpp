@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/glfw/context_hints.h"
 #include "engine/platform/input_map.h"
 #include "engine/render/msaa.h"
 #include "engine/render/renderer.h"
@@ -88,19 +89,15 @@ int Run(App& app, const DesktopOptions& options) {
     LogLine("Desktop: no display (GLFW could not start)");
     return 2;
   }
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 2);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-  glfwWindowHint(GLFW_DEPTH_BITS, 24);
   // The window opens hidden: which GPU it got decides its MSAA, and a window
   // cannot change its samples, so it is made again when they differ.
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
   Window s;
   s.app = &app;
   auto open = [&](int samples) {
-    glfwWindowHint(GLFW_SAMPLES, samples);
+    HintGles2Context(samples);
     s.win = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
     if (s.win) glfwMakeContextCurrent(s.win);
     return s.win != nullptr;
