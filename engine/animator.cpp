@@ -24,9 +24,21 @@ void Animator::Play(const std::string& state) {
 }
 
 void Animator::Advance(float dt) {
-  if (!clip_) return;
-  time_ += dt * speed;
-  if (clip_->pose) clip_->pose(time_, parts_.data());
+  if (clip_) {
+    time_ += dt * speed;
+    if (clip_->pose) clip_->pose(time_, parts_.data());
+  }
+  if (layer_.pose) {
+    layerTime_ += dt;
+    layer_.pose(layerTime_, layerParts_.data());
+  }
+}
+
+void Animator::SetLayer(Clip layer) {
+  layer_ = std::move(layer);
+  layerTime_ = 0.f;
+  layerParts_.clear();
+  for (auto& name : layer_.parts) layerParts_.push_back(object()->Find(name));
 }
 
 }  // namespace eng

@@ -45,8 +45,16 @@ class Animator : public Component {
   void Play(const std::string& state);
   const std::string& state() const { return state_; }
   float time() const { return time_; }
-  // Frame step: advances time by dt * speed and poses the parts.
+  // Frame step: advances time by dt * speed and poses the parts, then the
+  // layer's.
   void Advance(float dt);
+
+  // A second clip posed over the state's every frame, on its own clock (dt,
+  // not scaled by speed). Play, speed and SetController never see it, so a
+  // layer may come and go without changing what the state does; an empty
+  // clip removes it.
+  void SetLayer(Clip layer);
+  float layerTime() const { return layerTime_; }
 
  private:
   ControllerPtr controller_;
@@ -54,6 +62,9 @@ class Animator : public Component {
   std::string state_;
   float time_ = 0.f;
   std::vector<Object*> parts_;
+  Clip layer_;
+  float layerTime_ = 0.f;
+  std::vector<Object*> layerParts_;
 };
 
 }  // namespace eng

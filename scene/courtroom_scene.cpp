@@ -22,6 +22,7 @@
 #include "scene/art_kit.h"
 #include "scene/art_looks.h"
 #include "scene/art_parts.h"
+#include "scene/art_reactions.h"
 #include "scene/art_room.h"
 #include "scene/hud_kit.h"
 #include "scene/hud_scene.h"
@@ -149,6 +150,7 @@ void BuildGallery(art::Kit& kit, eng::Scene& scene, CrowdController* crowd) {
     walker->isFemale = seat.isFemale;
     walker->head = body.head;
     crowd->crowd.push_back(AddAnimator(s, kSpectatorController));
+    if (art::ReactsToVerdicts(seat)) art::AddVerdictReactions(crowd->crowd.back(), n);
     DressForTitle(walker, n);
     ++n;
   }

@@ -70,7 +70,9 @@ eng::Image* AddTurned(Object* parent, const std::string& name, Vec2 pos, Vec2 si
 }
 
 void AddChevron(Object* parent, Vec2 at, float armPx, float thickPx, bool left, eng::Color color) {
-  const float s = left ? -1.f : 1.f, h = armPx * 0.35355f;  // half the arm's reach along each axis
+  // Both strokes' round ends share one centre on `at`, so the tip is one clean
+  // curve; `h` is half the straight part's reach along each axis.
+  const float s = left ? -1.f : 1.f, h = (armPx - thickPx) * 0.35355f;
   for (float up : {1.f, -1.f}) {
     AddTurned(parent, up > 0 ? "ChevronUp" : "ChevronDown", at + Vec2(-s * h, up * h), Vec2(armPx, thickPx),
               s * up * -45.f, color, eng::Shape::Pill);

@@ -1,6 +1,9 @@
 #include "scene/hud_scene.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "cases/level_details.h"
 #include "engine/object.h"
@@ -120,6 +123,26 @@ void BuildLevelBar(Object* top, MainUI* ui) {
   ui->levelBar = bar;
 }
 
+// A tick and a cross inside a dot, so a verdict reads without its colour;
+// MainUI::SetDots shows the one that fits (found by these names).
+void AddDotMarks(Object* dot) {
+  using Strokes = std::initializer_list<std::pair<Vec2, Vec2>>;
+  auto mark = [dot](const char* name, Strokes strokes) {
+    Object* m = Node(dot, name);
+    // Dark strokes first, the white ones over them: one outline round the whole mark.
+    for (auto [width, color] : {std::pair{8.f, Hex(kInk)}, std::pair{5.f, Hex("FFFFFF")}}) {
+      for (auto [from, to] : strokes) {
+        const Vec2 d = to - from;
+        AddTurned(m, "Stroke", (from + to) * 0.5f, Vec2(std::sqrt(d.x * d.x + d.y * d.y) + width, width),
+                  std::atan2(d.y, d.x) * 57.29578f, color, eng::Shape::Pill, width * 0.5f);
+      }
+    }
+    m->SetActive(false);
+  };
+  mark("Tick", {{Vec2(-7.f, 0.5f), Vec2(-2.5f, -4.5f)}, {Vec2(-2.5f, -4.5f), Vec2(7.f, 5.5f)}});
+  mark("Cross", {{Vec2(-5.f, -5.f), Vec2(5.f, 5.f)}, {Vec2(-5.f, 5.f), Vec2(5.f, -5.f)}});
+}
+
 void BuildDots(Object* top, MainUI* ui) {
   Object* dots = Node(top, "Dots", Vec3(0.f, -136.f, 0.f));
   // No backing: on short screens the row crosses the top of the suspect's head.
@@ -134,6 +157,7 @@ void BuildDots(Object* top, MainUI* ui) {
     dot->outlineWidth = 4.f;
     dot->shadowColor = Hex("000000", 0.3f);
     dot->shadowOffset = 3.f;
+    AddDotMarks(dot->object());
     ui->dots.push_back(dot);
   }
 }
@@ -329,13 +353,13 @@ void BuildTutorial(Object* popups, Core* core) {
     const char* word;
     const char* way;
   };
-  for (const Side& side : {Side{-80.f, true, "E22337", "GUILTY", "LEFT"}, Side{80.f, false, "3FAE1A", "NOT\nGUILTY", "RIGHT"}}) {
+  for (const Side& side : {Side{-80.f, true, "E22337", "GUILTY", "LEFT"}, Side{80.f, false, "3FAE1A", "NOT GUILTY", "RIGHT"}}) {
     Object* card = Node(panel, side.left ? "LeftCard" : "RightCard", Vec3(side.x, 30.f, 0.f));
     Framed(AddImage(card, Vec2(144.f, 150.f), Hex(side.tone), eng::Shape::RoundRect, 22.f), 4.f, 5.f);
     AddChevron(card, Vec2(side.left ? -4.f : 4.f, 34.f), 34.f, 11.f, side.left, Hex("FFFFFF"));
     Outlined(AddText(card, "Way", Vec2(0.f, -6.f), side.way, 22.f, Hex("FFFFFF")), kInk, 2.5f);
-    Outlined(AddText(card, "Word", Vec2(0.f, side.left ? -44.f : -50.f), side.word, side.left ? 24.f : 20.f,
-                     Hex("FFFFFF")), kInk, 2.5f);
+    // One line each: the longer word is set smaller to fit the card's width.
+    Outlined(AddText(card, "Word", Vec2(0.f, -44.f), side.word, side.left ? 24.f : 19.f, Hex("FFFFFF")), kInk, 2.5f);
   }
   AddText(panel, "Clue", Vec2(0.f, -72.f), "Check the evidence first!", 20.f, Hex("8A5A14"));
   AddButton(panel, "OkTutorial", Vec2(0.f, -134.f), Vec2(170.f, 66.f), "okTutorial", "OK", "FFBD00", 36.f);
@@ -410,8 +434,10 @@ void BuildHud(eng::Scene& scene, Core* core) {
   Object* centre = AddAnchor(canvas, "Centre", Vec2(0.5f, 0.5f));
   BuildHints(centre, ui);
   BuildDayCounter(centre, ui);
-  BuildGradeStamp(centre, ui);
+  // The wrong-verdict flash lingers past the stamp's landing: the stamp comes
+  // after it, so the grade always reads.
   BuildResultOverlay(centre, core);
+  BuildGradeStamp(centre, ui);
   Object* bottom = AddAnchor(canvas, "Bottom", Vec2(0.5f, 0.f));
   BuildButtons(bottom, ui);
   BuildSpeechBubble(bottom, ui);

@@ -3,6 +3,10 @@
 // the wrong-verdict overlay and the swipe hints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "courtroom/world.h"
 #include "engine/object.h"
 #include "engine/ui.h"
@@ -32,6 +36,41 @@ struct Hud : ::testing::Test {
     return n;
   }
 };
+
+// The canvas draws its objects in hierarchy order, depth first.
+void DrawOrder(eng::Object* o, std::vector<eng::Object*>& out) {
+  out.push_back(o);
+  for (size_t i = 0; i < o->childCount(); ++i) DrawOrder(o->child(i), out);
+}
+
+TEST_F(Hud, TheGradeStampDrawsOverTheWrongVerdictOverlay) {
+  std::vector<eng::Object*> order;
+  DrawOrder(ui->object(), order);
+  auto at = [&](eng::Object* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  ASSERT_LT(at(g.overlay()->object()), static_cast<long>(order.size()));
+  EXPECT_GT(at(ui->levelResult), at(g.overlay()->object()));
+  EXPECT_GT(at(ui->levelResult), at(g.overlay()->fadeRight->object()));
+}
+
+TEST_F(Hud, DotsAreMarkedTickOrCrossByTheDaysResults) {
+  auto shown = [&](int dot, const char* mark) {
+    eng::Object* m = ui->dots[dot]->object()->Find(mark);
+    return m && m->activeSelf();
+  };
+  ui->correctCounter = {1, 0, -1, 7, 1};
+  ui->SetDots(5);
+  const struct {
+    bool tick, cross;
+  } want[] = {{true, false}, {false, true}, {false, false}, {false, false}, {true, false}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(shown(i, "Tick"), want[i].tick) << i;
+    EXPECT_EQ(shown(i, "Cross"), want[i].cross) << i;
+  }
+  // A new day clears the marks with the colours; an unknown value keeps its mark.
+  ui->correctCounter = {-1, -1, -1, 7, -1};
+  ui->SetDots(1);
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(shown(i, "Tick") || shown(i, "Cross")) << i;
+}
 
 TEST_F(Hud, DotsShowUpToTheCurrentSuspectAndTheLineFillsByTable) {
   const struct {
@@ -233,3 +272,32 @@ TEST_F(Hud, TheSwipeHintsRunTheSameCycleMirrored) {
 }
 
 }  // namespace
+
+// A chevron's two strokes meet in one round tip: the round ends at the tip
+// share their centre, or the tip shows a notch.
+TEST_F(Hud, ChevronStrokesMeetInOneRoundTip) {
+  auto capCentres = [](eng::Object* stroke) {
+    const eng::Image* img = stroke->GetComponent<eng::Image>();
+    const float a = stroke->transform.localEulerAngles.z * 3.14159265f / 180.f;
+    const float half = (img->size.x - img->size.y) * 0.5f;
+    const eng::Vec2 c(stroke->transform.localPosition.x, stroke->transform.localPosition.y);
+    const eng::Vec2 d(std::cos(a) * half, std::sin(a) * half);
+    return std::pair{c + d, c - d};
+  };
+  std::vector<eng::Object*> all;
+  DrawOrder(ui->object(), all);
+  int chevrons = 0;
+  for (eng::Object* o : all) {
+    eng::Object* up = o->Find("ChevronUp");
+    eng::Object* down = o->Find("ChevronDown");
+    if (!up || !down) continue;
+    ++chevrons;
+    const auto [u0, u1] = capCentres(up);
+    const auto [d0, d1] = capCentres(down);
+    float nearest = 1e9f;
+    for (eng::Vec2 a : {u0, u1})
+      for (eng::Vec2 b : {d0, d1}) nearest = std::min(nearest, std::hypot(a.x - b.x, a.y - b.y));
+    EXPECT_LT(nearest, 0.01f) << o->parent()->name;
+  }
+  EXPECT_EQ(chevrons, 4) << "two swipe hints and two lesson cards";
+}

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "engine/render/font_atlas.h"
 #include "engine/render/offscreen.h"
 #include "engine/render/renderer.h"
 #include "engine/render/viewport.h"
@@ -13,6 +14,7 @@
 #include "game/touch_layer.h"
 #include "driver/autoplay.h"
 #include "scene/courtroom_scene.h"
+#include "support/game_driver.h"
 #include "support/test_app.h"
 #include "ui/main_ui.h"
 
@@ -104,3 +106,33 @@ TEST_F(RenderSmoke, FirstHearingShowsTheSuspectAndTheCurrentDot) {
 }
 
 }  // namespace
+
+// The lesson's swipe cards: every label, outline included, lies inside its
+// card clear of the card's border, in the game's own font.
+TEST(TutorialCards, EveryLabelFitsInsideItsCard) {
+  eng::render::FontAtlas font;
+  ASSERT_TRUE(font.Build("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"));
+  GameDriver g;
+  g.Frame();
+  for (const char* side : {"LeftCard", "RightCard"}) {
+    eng::Object* card = g.core()->tutorialPopup->Find(side);
+    ASSERT_NE(card, nullptr) << side;
+    const eng::Image* face = card->GetComponent<eng::Image>();
+    const eng::Vec2 inner = face->size * 0.5f - eng::Vec2(face->outlineWidth + 2.f);  // a little air inside the border
+    for (const char* name : {"Way", "Word"}) {
+      const eng::Text* t = card->Find(name)->GetComponent<eng::Text>();
+      std::vector<eng::render::GlyphQuad> quads;
+      eng::render::LayoutText(font, t->text, t->fontSize, t->align, quads);
+      const eng::Vec2 at(t->object()->transform.localPosition.x, t->object()->transform.localPosition.y);
+      for (const auto& q : quads) {
+        // The quads carry the field's padding; the ink lies inside them.
+        const float pad = eng::render::FontAtlas::kPaddingPx * t->fontSize / eng::render::FontAtlas::kEmPx;
+        const float reach = t->outlineWidth - pad;
+        EXPECT_GT(at.x + q.min.x - reach, -inner.x) << side << " " << name;
+        EXPECT_LT(at.x + q.max.x + reach, inner.x) << side << " " << name;
+        EXPECT_GT(at.y + q.min.y - reach, -inner.y) << side << " " << name;
+        EXPECT_LT(at.y + q.max.y + reach, inner.y) << side << " " << name;
+      }
+    }
+  }
+}

@@ -88,6 +88,11 @@ void MainUI::SetDots(int _amt) {
       dot->color = Util::GetColor(kDotRight, 1);
     else if (v == 0)
       dot->color = Util::GetColor(kDotWrong, 1);
+    // The dot's tick or cross says the same without colour (built by the HUD).
+    if (v >= -1 && v <= 1) {
+      if (eng::Object* tick = dot->object()->Find("Tick")) tick->SetActive(v == 1);
+      if (eng::Object* cross = dot->object()->Find("Cross")) cross->SetActive(v == 0);
+    }
   }
   if (dotFillLine) dotFillLine->fillAmount = FillFor(_amt);
 }
