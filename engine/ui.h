@@ -60,6 +60,9 @@ class Image : public Component {
   float outlineWidth = 0.f;
   Color shadowColor{0.f, 0.f, 0.f, 0.f};  // drop shadow below the shape
   float shadowOffset = 0.f;
+  // A soft edge: the shape fades from full to nothing across this many units
+  // centred on its outline (a vignette band, a glow); 0 is the crisp edge.
+  float feather = 0.f;
   bool raycastTarget = false;
 };
 

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include <cstdio>
 
 #include "cases/level_details.h"
 #include "engine/object.h"
@@ -41,29 +40,29 @@ UpperPose Target(Reaction kind, float t) {
       const float pump = Wave(t, 0.4f);
       p.j[kTorso] = {-8.f, 0.f, 0.f};
       p.j[kHead] = {-18.f, 0.f, 0.f};
-      p.j[kArmL] = {-20.f, 0.f, -150.f + 10.f * pump};
-      p.j[kArmR] = {-20.f, 0.f, 150.f - 10.f * pump};
+      p.j[kArmL] = {-10.f, 0.f, -155.f + 10.f * pump};
+      p.j[kArmR] = {-10.f, 0.f, 155.f - 10.f * pump};
       p.j[kForeL] = {-20.f, 0.f, 0.f};
       p.j[kForeR] = {-20.f, 0.f, 0.f};
       break;
     }
-    case Reaction::kFists: {  // fists up in front, shaking
+    case Reaction::kFists: {  // fists up by the shoulders, shaking
       const float shake = Wave(t, 0.22f);
       p.j[kTorso] = {6.f, 0.f, 0.f};
       p.j[kHead] = {-6.f, 0.f, 0.f};
-      p.j[kArmL] = {-125.f + 12.f * shake, 0.f, -18.f};
-      p.j[kArmR] = {-125.f - 12.f * shake, 0.f, 18.f};
-      p.j[kForeL] = {-70.f, 0.f, 0.f};
-      p.j[kForeR] = {-70.f, 0.f, 0.f};
+      p.j[kArmL] = {-40.f, 0.f, -95.f + 14.f * shake};
+      p.j[kArmR] = {-40.f, 0.f, 95.f - 14.f * shake};
+      p.j[kForeL] = {-85.f, 0.f, 0.f};
+      p.j[kForeR] = {-85.f, 0.f, 0.f};
       break;
     }
     case Reaction::kHeads: {  // hands on the head, shaking it slowly
       p.j[kTorso] = {10.f, 0.f, 0.f};
       p.j[kHead] = {8.f, 14.f * Wave(t, 0.7f), 0.f};
-      p.j[kArmL] = {-155.f, 0.f, -42.f};
-      p.j[kArmR] = {-155.f, 0.f, 42.f};
-      p.j[kForeL] = {-125.f, 0.f, 0.f};
-      p.j[kForeR] = {-125.f, 0.f, 0.f};
+      p.j[kArmL] = {-20.f, 0.f, -140.f};
+      p.j[kArmR] = {-20.f, 0.f, 140.f};
+      p.j[kForeL] = {0.f, 0.f, -105.f};
+      p.j[kForeR] = {0.f, 0.f, 105.f};
       break;
     }
     case Reaction::kNone:
@@ -108,7 +107,6 @@ Reaction NewVerdict(Watch& w) {
 
 void Pose(Watch& w, float t, Object* const* parts) {
   if (Reaction r = NewVerdict(w); r != Reaction::kNone) {
-    fprintf(stderr, "DBG verdict %d state %s t %f\n", int(r), w.animator->state().c_str(), t);
     // Only a seated spectator reacts; one walking or standing carries on.
     const std::string& s = w.animator->state();
     if (s.rfind("sit", 0) == 0) {
@@ -132,7 +130,7 @@ void Pose(Watch& w, float t, Object* const* parts) {
 }  // namespace
 
 bool ReactsToVerdicts(const SeatPlace& seat) {
-  return true; return std::fabs(seat.position.z) < kAisleZ + 0.01f && seat.position.x > kFrontRowX - 0.01f;
+  return std::fabs(seat.position.z) < kAisleZ + 0.01f && seat.position.x > kFrontRowX - 0.01f;
 }
 
 void AddVerdictReactions(eng::Animator* spectator, int seat) {

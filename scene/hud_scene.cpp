@@ -257,12 +257,15 @@ void BuildHints(Object* centre, MainUI* ui) {
 void BuildResultOverlay(Object* centre, Core* core) {
   Object* o = Node(centre, "ResultOverlay");
   auto* overlay = o->AddComponent<ResultOverlay>();
-  // Rounded bands along both edges of the screen (390 px wide on every
-  // aspect), tall enough for the tallest one.
-  overlay->fadeLeft = AddImageNode(o, "FadeLeft", Vec2(-195.f, 0.f), Vec2(150.f, 1100.f), Hex("D95046", 0.f),
-                                   eng::Shape::Pill);
-  overlay->fadeRight = AddImageNode(o, "FadeRight", Vec2(195.f, 0.f), Vec2(150.f, 1100.f), Hex("D95046", 0.f),
-                                    eng::Shape::Pill);
+  // Bands along both edges of the screen (390 px wide on every aspect), tall
+  // enough for the tallest one, that fade out toward the middle like a
+  // vignette: full at the screen's edge, gone 150 px in.
+  for (bool left : {true, false}) {
+    eng::Image* fade = AddImageNode(o, left ? "FadeLeft" : "FadeRight", Vec2(left ? -195.f : 195.f, 0.f),
+                                    Vec2(150.f, 1100.f), Hex("D95046", 0.f), eng::Shape::Rect);
+    fade->feather = 150.f;
+    (left ? overlay->fadeLeft : overlay->fadeRight) = fade;
+  }
   Object* label = Node(o, "ResultTxt", Vec3(0.f, 215.f, 0.f), 0.f);  // above the grade stamp
   // Each word is a dark copy dropped below, then the word itself on top.
   auto word = [label](const char* name, const char* text, const char* color) {

@@ -5,28 +5,31 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "characters/crowd_controller.h"
 #include "engine/animator.h"
 #include "engine/object.h"
+#include "engine/scene.h"
 #include "support/game_driver.h"
 #include "support/timeline.h"
 
 namespace {
 
 // The day's first three hearings: a right Not Guilty (cheer: arms high and
-// out), a right Guilty (fists up in front), a wrong Guilty (hands on heads).
+// out), a right Guilty (fists up by the shoulders), a wrong Guilty (hands on
+// heads).
 struct Case {
   char verdict;
   const char* kind;
   bool (*shows)(eng::Vec3 armL, eng::Vec3 foreL);
 };
 const Case kCases[] = {
-    {'R', "cheer", [](eng::Vec3 arm, eng::Vec3) { return arm.z < -100.f; }},
-    {'L', "fists", [](eng::Vec3 arm, eng::Vec3 fore) { return arm.x < -90.f && arm.z > -40.f && fore.x < -50.f; }},
-    {'L', "hands on heads", [](eng::Vec3 arm, eng::Vec3 fore) { return arm.x < -130.f && fore.x < -100.f; }},
+    {'R', "cheer", [](eng::Vec3 arm, eng::Vec3) { return arm.z < -130.f; }},
+    {'L', "fists", [](eng::Vec3 arm, eng::Vec3 fore) { return arm.z < -70.f && arm.z > -120.f && fore.x < -60.f; }},
+    {'L', "hands on heads", [](eng::Vec3 arm, eng::Vec3 fore) { return arm.z < -120.f && fore.z < -80.f; }},
 };
 const char* const kJoints[] = {"torso", "head", "armL", "armR", "forearmL", "forearmR"};
 
@@ -125,6 +128,47 @@ TEST(GalleryReaction, ReactsForASecondAndLeavesTheCrowdAndTimelinesAlone) {
     EXPECT_LE(showing, static_cast<int>(s.joints.size()) / 2) << c.kind << ": a few, not the whole gallery";
   }
   EXPECT_EQ(with.calls, without.calls);
+}
+
+// The layer poses over the state on its own clock: speed, Play and a new
+// controller leave it alone, and an empty clip takes it off.
+TEST(AnimatorLayer, PosesOverTheStateOnItsOwnClock) {
+  eng::Scene scene;
+  eng::Object* root = scene.CreateObject("body");
+  eng::Object* arm = scene.CreateObject("arm", root);
+  auto* a = root->AddComponent<eng::Animator>();
+  auto ctl = std::make_shared<eng::AnimatorController>();
+  eng::Clip base;
+  base.parts = {"arm"};
+  base.pose = [](float t, eng::Object* const* p) { p[0]->transform.localEulerAngles = {t, 0.f, 0.f}; };
+  ctl->states = {{"a", base}, {"b", base}};
+  a->SetController(ctl);
+  a->Play("a");
+  a->speed = 2.f;
+  eng::Clip layer;
+  layer.parts = {"arm", "missing"};
+  layer.pose = [](float t, eng::Object* const* p) {
+    EXPECT_EQ(p[1], nullptr);
+    p[0]->transform.localEulerAngles.y = t;
+  };
+  a->SetLayer(layer);
+
+  a->Advance(0.5f);
+  EXPECT_EQ(arm->transform.localEulerAngles, eng::Vec3(1.f, 0.5f, 0.f));
+  a->Play("b");
+  a->Advance(0.25f);
+  EXPECT_EQ(a->state(), "b");
+  EXPECT_FLOAT_EQ(a->time(), 0.5f);
+  EXPECT_FLOAT_EQ(a->layerTime(), 0.75f);
+  EXPECT_EQ(arm->transform.localEulerAngles, eng::Vec3(0.5f, 0.75f, 0.f));
+
+  a->SetController(nullptr);  // no state: the layer still poses
+  a->Advance(0.25f);
+  EXPECT_FLOAT_EQ(arm->transform.localEulerAngles.y, 1.f);
+  a->SetLayer({});
+  arm->transform.localEulerAngles = {};
+  a->Advance(0.25f);
+  EXPECT_EQ(arm->transform.localEulerAngles, eng::Vec3(0.f));
 }
 
 }  // namespace

@@ -290,7 +290,7 @@ TEST_F(Hud, ChevronStrokesMeetInOneRoundTip) {
   for (eng::Object* o : all) {
     eng::Object* up = o->Find("ChevronUp");
     eng::Object* down = o->Find("ChevronDown");
-    if (!up || !down) continue;
+    if (!up || !down || up->parent() != o) continue;  // Find looks deeper too
     ++chevrons;
     const auto [u0, u1] = capCentres(up);
     const auto [d0, d1] = capCentres(down);

@@ -105,6 +105,48 @@ TEST_F(RenderSmoke, FirstHearingShowsTheSuspectAndTheCurrentDot) {
   EXPECT_LT(renderer.drawCalls(), 100);
 }
 
+// A feathered image fades across its edge: a linear ramp centred on the
+// outline, full inside and nothing outside; without a feather the edge is crisp.
+TEST(UiRender, AFeatheredEdgeRampsAcrossTheOutline) {
+  eng::render::Offscreen gl;
+  if (!gl.Create(kW, kH)) GTEST_SKIP() << "no EGL surfaceless context here";
+  const struct {
+    float feather;
+    float offsets[5];  // logical px from the right edge, inward negative
+    float want[5];     // cover there: 1 the image, 0 the background
+  } rows[] = {
+      {0.f, {-60.f, -3.f, 3.f, 60.f, -1.f}, {1.f, 1.f, 0.f, 0.f, 1.f}},
+      {100.f, {-60.f, -25.f, 25.f, 60.f, 0.f}, {1.f, 0.75f, 0.25f, 0.f, 0.5f}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.feather);
+    test::TestApp game;
+    eng::Object* canvas = game.scene().CreateObject("HUD");
+    canvas->AddComponent<eng::Canvas>();
+    eng::Object* centre = canvas->AddChild("Centre");
+    centre->AddComponent<eng::Anchor>()->anchor = eng::Vec2(0.5f);
+    auto* img = centre->AddChild("Band")->AddComponent<eng::Image>();
+    img->shape = eng::Shape::Rect;
+    img->size = eng::Vec2(200.f);
+    img->color = eng::Color(1.f);
+    img->feather = row.feather;
+    eng::Vec2 logical;
+    const eng::render::Viewport vp = eng::render::FitPortrait(kW, kH, 1.f, &logical);
+    game.app().SetScreenSize(logical);
+    eng::render::Renderer renderer;
+    ASSERT_TRUE(renderer.Init("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"));
+    game.Frame();
+    gl.Bind();
+    renderer.Draw(game.ctx(), vp);
+    const Frame f{gl.ReadPixels()};
+    const eng::Vec2 mid = logical * 0.5f;
+    const float bg = f.At({2.f, 2.f}).r;
+    for (int i = 0; i < 5; ++i)
+      EXPECT_NEAR(f.At({mid.x + 100.f + row.offsets[i], mid.y}).r, bg + row.want[i] * (1.f - bg), 0.04f)
+          << row.offsets[i];
+  }
+}
+
 }  // namespace
 
 // The lesson's swipe cards: every label, outline included, lies inside its

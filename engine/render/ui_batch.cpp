@@ -48,6 +48,12 @@ void UiBatch::AddImage(const Mat4& world, const Image& img, float pxPerUnit) {
   float fillEdge = -half.x + 2.f * half.x * fill;
   float outline = std::clamp(img.outlineWidth, 0.f, std::min(half.x, half.y));
   Vec4 shape{half, radius, px};
+  if (img.feather > aa) {
+    // The shader's edge ramp is one unit of 1/w wide: widen it to the feather,
+    // and reach out past the shape for the ramp's outer half.
+    shape.w = 1.f / img.feather;
+    pad = img.feather * 0.5f + aa;
+  }
 
   if (img.shadowColor.w > 0.f && img.color.w + img.outlineColor.w > 0.f) {
     // A crisp copy of the shape, dropped below it.
