@@ -76,6 +76,9 @@ class Text : public Component {
   Align align = Align::Center;
   Color outlineColor{0.f, 0.f, 0.f, 0.f};
   float outlineWidth = 0.f;  // in logical pixels at fontSize
+  // Centres the drawn ink on x = 0 rather than the advance: a lone letter on
+  // a badge then sits in the middle whatever its side bearings.
+  bool centreInk = false;
 };
 
 struct PointerData {

@@ -228,6 +228,7 @@ void BuildGradeStamp(Object* centre, MainUI* ui) {
   auto* txt = letter->AddComponent<eng::Text>();
   txt->fontSize = 120.f;
   txt->color = Hex("FFFFFF");
+  txt->centreInk = true;
   Outlined(txt, kInk, 8.f);
   ui->levelResultTxt = txt;
   stamp->SetActive(false);

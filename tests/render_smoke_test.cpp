@@ -7,6 +7,7 @@
 
 #include "engine/render/font_atlas.h"
 #include "engine/render/offscreen.h"
+#include "engine/render/ui_batch.h"
 #include "engine/render/renderer.h"
 #include "engine/render/viewport.h"
 #include "engine/ui.h"
@@ -177,4 +178,31 @@ TEST(TutorialCards, EveryLabelFitsInsideItsCard) {
       }
     }
   }
+}
+
+// A lone letter set to centre its ink lies evenly either side of its centre,
+// whatever the letter's side bearings; laid out by its advance it need not.
+TEST(UiRender, InkCentredLettersSitOnTheirCentre) {
+  eng::render::FontAtlas font;
+  ASSERT_TRUE(font.Build("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"));
+  float worstByAdvance = 0.f;
+  for (const char* letter : {"A", "B", "C", "D", "F", "J", "L", "?"}) {
+    for (bool ink : {true, false}) {
+      eng::Text t;
+      t.text = letter;
+      t.fontSize = 120.f;
+      t.centreInk = ink;
+      eng::render::UiBatch batch;
+      batch.AddText(eng::Mat4(1.f), t, font, 1.f);
+      ASSERT_EQ(batch.quads(), 1u) << letter;
+      float lo = 1e9f, hi = -1e9f;
+      for (const auto& v : batch.vertices) lo = std::min(lo, v.pos.x), hi = std::max(hi, v.pos.x);
+      const float off = (lo + hi) * 0.5f;
+      if (ink)
+        EXPECT_NEAR(off, 0.f, 0.01f) << letter;
+      else
+        worstByAdvance = std::max(worstByAdvance, std::abs(off));
+    }
+  }
+  EXPECT_GT(worstByAdvance, 1.f) << "some letter's ink sits off its advance's centre, or the check shows nothing";
 }

@@ -76,8 +76,15 @@ void UiBatch::AddText(const Mat4& world, const Text& text, const FontAtlas& font
   float outline = std::clamp(text.outlineWidth * atlasPerUnit, 0.f, FontAtlas::kPaddingPx - 1.f);
   Vec4 shape{0.f, 0.f, 0.f, px / atlasPerUnit};  // framebuffer pixels per atlas pixel
   Vec3 params{outline, 0.f, 1.f};
+  Vec2 shift{0.f};
+  if (text.centreInk && !glyphs_.empty()) {
+    // Each quad is its glyph's bitmap with even padding round the ink.
+    float lo = glyphs_.front().min.x, hi = glyphs_.front().max.x;
+    for (const GlyphQuad& g : glyphs_) lo = std::min(lo, g.min.x), hi = std::max(hi, g.max.x);
+    shift.x = -(lo + hi) * 0.5f;
+  }
   for (const GlyphQuad& g : glyphs_)
-    Quad(world, g.min, g.max, g.uvMin, g.uvMax, shape, params, text.color, text.outlineColor);
+    Quad(world, g.min + shift, g.max + shift, g.uvMin, g.uvMax, shape, params, text.color, text.outlineColor);
 }
 
 void UiBatch::AddDot(Vec2 centre, float diameter, Color color, float pxPerUnit) {
