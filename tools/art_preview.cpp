@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "engine/animator.h"
@@ -395,7 +395,8 @@ void ShootPoses(Preview& p) {
 int main(int argc, char** argv) {
   Preview p;
   p.dir = argc > 1 ? argv[1] : "/tmp/art_preview";
-  mkdir(p.dir.c_str(), 0755);
+  std::error_code ec;
+  std::filesystem::create_directories(p.dir, ec);
   if (!p.Init()) return 2;
   ShootCourt(p);
   ShootSuspects(p);
