@@ -6,7 +6,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const { Harness } = require('./harness');
 
 const kSavePath = '/persist/coresaverRawFinal3b.gd';
@@ -46,13 +46,7 @@ async function moveClock(game, ms) {
   await game.page.evaluate((step) => { window.clockOffsetMs += step; }, ms);
 }
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 test('time away from the page is not play time; time back in it is', async () => {
   const game = await h.open({ query: 'logInput=1', initScript: movableClock });

@@ -4,7 +4,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const { Harness } = require('./harness');
 
 // Keeps every AudioContext the page makes, to read its state, and holds it
@@ -31,13 +31,7 @@ function phoneAutoplay() {
 
 const states = (game) => game.page.evaluate(() => window.audioContexts.map((ac) => ac.state));
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 test('the PLAY tap starts the sound; a hidden page is silent until it shows again', async () => {
   const game = await h.open({ query: 'logUi=1', initScript: phoneAutoplay });

@@ -56,13 +56,7 @@ async function hearSuspects(game, verdicts) {
   return truths;
 }
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 describe('a day in court', () => {
   let game;

@@ -4,7 +4,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const { Harness } = require('./harness');
 
 // web_haptics.cpp: HapticPattern::Selection and ::MediumImpact.
@@ -19,13 +19,7 @@ function recordVibrations() {
   };
 }
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 test('a verdict buzzes at the swipe, and the gavel strike buzzes on its own later', async () => {
   const game = await h.open({ query: 'logUi=1', initScript: recordVibrations });

@@ -13,6 +13,8 @@
 // from CHROMIUM or the first chromium on PATH.
 'use strict';
 
+const { after, before } = require('node:test');
+
 const fs = require('fs');
 const path = require('path');
 const { chromium } = require('playwright-core');
@@ -58,6 +60,24 @@ function matches(line, pattern) {
 }
 
 class Harness {
+  // One harness for a whole test file: started before its first test and
+  // closed after its last. The returned object stands for it in the tests.
+  static forThisFile() {
+    let h = null;
+    before(async () => {
+      h = await Harness.start();
+    });
+    after(async () => {
+      if (h) await h.close();
+    });
+    return new Proxy({}, {
+      get(_, key) {
+        const v = h[key];
+        return typeof v === 'function' ? v.bind(h) : v;
+      },
+    });
+  }
+
   static async start() {
     const h = new Harness();
     const { server, url } = await startServer({ dir: siteDir(), port: 0 });

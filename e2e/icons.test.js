@@ -4,16 +4,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const { Harness } = require('./harness');
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 test('the first visit fetches each icon once', async () => {
   const context = await h.browser.newContext({ serviceWorkers: 'block' });

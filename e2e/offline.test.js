@@ -5,16 +5,10 @@
 const assert = require('node:assert/strict');
 const fs = require('fs');
 const path = require('path');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const { Harness } = require('./harness');
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 test('after the first visit the game starts offline', async () => {
   const game = await h.open({ serviceWorkers: 'allow' });

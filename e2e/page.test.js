@@ -7,13 +7,7 @@ const assert = require('node:assert/strict');
 const { after, before, describe, test } = require('node:test');
 const { Harness } = require('./harness');
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 describe('on a phone', () => {
   let game;

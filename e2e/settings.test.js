@@ -4,16 +4,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, test } = require('node:test');
+const { test } = require('node:test');
 const { Harness } = require('./harness');
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 // Opens the panel from the title, whose button was laid out after `since`;
 // returns what the panel shows and the mark its own buttons come after.

@@ -4,7 +4,7 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { after, before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const { Harness } = require('./harness');
 
 // Breaks IndexedDB in pages whose URL has ?idb=missing|throws|silent.
@@ -19,13 +19,7 @@ function breakIndexedDb() {
   }
 }
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 describe('when IndexedDB cannot be used', () => {
   const cases = [

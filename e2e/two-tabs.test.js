@@ -8,7 +8,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const { Harness, GamePage } = require('./harness');
 
 const kElsewhereNotice = "Web: save notice shown: Gavel is open in another window: progress here won't be saved";
@@ -28,13 +28,7 @@ async function openTab(first, { initScript, query = 'logUi=1' }) {
   return tab;
 }
 
-let h;
-before(async () => {
-  h = await Harness.start();
-});
-after(async () => {
-  if (h) await h.close();
-});
+const h = Harness.forThisFile();
 
 describe('two tabs on one save', () => {
   const cases = [
