@@ -328,7 +328,8 @@ Body BuildBody(Kit& kit, eng::Scene& scene, const Outfit& o, const std::string& 
   shadow->radius = 0.32f;
   shadow->floorY = kFloorY;
 
-  eng::Object* hips = Joint(body.root, "hips", kHipsRest);
+  eng::Object* facing = Joint(body.root, kFacingNode, Vec3(0.f));
+  eng::Object* hips = Joint(facing, "hips", kHipsRest);
   const uint32_t pelvis = o.legs == Legs::Bare ? o.topColor : o.legsColor;
   SetMesh(hips, RBox(kit, {d.torsoW - 0.02f, 0.11f, d.torsoD - 0.01f}, 0.045f), kit.Mat(pelvis));
   BuildLeg(kit, hips, false, o);

@@ -5,8 +5,10 @@
 // A body is about 1 unit tall at scale 1, standing on its root (feet at the
 // root's origin) and facing +Z; the scene gives it local scale
 // kCharacterScale. Joints are child objects named below, each a pivot the
-// animation clips turn (never the root): root > hips > legL/legR > shinL/shinR
-// > footL/footR, and hips > torso > head, armL/armR > forearmL/forearmR.
+// animation clips turn (never the root): root > facing > hips > legL/legR >
+// shinL/shinR > footL/footR, and hips > torso > head, armL/armR >
+// forearmL/forearmR. "facing" holds the whole visible body; only the heading
+// layer (art_heading.h) turns it, about the root's up axis.
 // A suspect in an arm sling has its right arm named "slingArmR" and
 // "slingForearmR" instead, so no clip takes it out of the sling.
 //
@@ -56,6 +58,8 @@ constexpr float kBandInnerRadius = 0.142f;
 
 // The floor everyone stands on, world Y (blob shadows are drawn there).
 constexpr float kFloorY = -1.58f;
+
+constexpr const char* kFacingNode = "facing";
 
 struct Body {
   eng::Object* root = nullptr;

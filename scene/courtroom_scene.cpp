@@ -19,6 +19,7 @@
 #include "game/core.h"
 #include "scene/art_character.h"
 #include "scene/art_clips.h"
+#include "scene/art_heading.h"
 #include "scene/art_kit.h"
 #include "scene/art_looks.h"
 #include "scene/art_parts.h"
@@ -64,7 +65,7 @@ void RegisterSuspectTemplates(eng::Resources& res, const KitPtr& kit) {
       auto* person = body.root->AddComponent<Person>();
       person->head = body.head;
       person->isFemale = art::FindLook(name)->isFemale;
-      AddAnimator(body.root, kSuspectController);
+      art::AddHeading(AddAnimator(body.root, kSuspectController));
       return body.root;
     });
   }
@@ -179,7 +180,7 @@ void BindCourtroom(const art::CourtroomArt& a, World* world) {
   burst->seed = 7;
   world->gavelExplode = burst;
 
-  AddAnimator(a.officer, kOfficerController);
+  art::AddHeading(AddAnimator(a.officer, kOfficerController));
   world->policeMan = a.officer;  // inactive, at his entrance
   BuildMovers(a.moversParent, world);
 }
