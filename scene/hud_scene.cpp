@@ -38,6 +38,17 @@ Object* AddAnchor(Object* canvas, const std::string& name, Vec2 anchor) {
 
 constexpr float kUnitPx = 100.f;  // HUD frame units (the values the game tweens), in pixels
 
+// A node kept `belowTopPx` under the screen's top edge, in a parent on the
+// screen's centre: what hangs from it keeps its distance to the top bar's
+// dots on every screen height.
+Object* HangFromTop(Object* centred, const std::string& name, float belowTopPx) {
+  Object* o = centred->AddChild(name);
+  auto* a = o->AddComponent<eng::Anchor>();
+  a->anchor = Vec2(0.f, 0.5f);
+  a->offset = Vec2(0.f, -belowTopPx);
+  return o;
+}
+
 void BuildTouchLayer(Object* canvas, Core* core) {
   Object* o = canvas->AddChild("TouchLayer");
   o->AddComponent<eng::Anchor>()->anchor = Vec2(0.5f);
@@ -185,8 +196,10 @@ void BuildSpeechBubble(Object* bottom, MainUI* ui) {
 }
 
 void BuildDayCounter(Object* centre, MainUI* ui) {
-  // The card rests 120 px above the centre: -3.33 units in a frame 453 px up.
-  Object* frame = Node(centre, "DayCountFrame", Vec3(0.f, 453.f, 0.f), kUnitPx);
+  // The card rests 302 px down, clear of the dots: -3.33 units in a frame
+  // 31 px above the top edge (120 px above the centre on a 390x844 screen).
+  Object* frame = HangFromTop(centre, "DayCountFrame", -31.f);
+  frame->transform.localScale = Vec3(kUnitPx);
   Object* card = Node(frame, "DayCount", Vec3(0.f, -2.201f, 0.f), 0.f);
   Object* content = PixelContent(card, kUnitPx * 0.2f);
   Framed(AddImage(content, Vec2(330.f, 150.f), Hex(kCream), eng::Shape::RoundRect, 28.f), 5.f, 8.f);
@@ -202,7 +215,10 @@ void BuildDayCounter(Object* centre, MainUI* ui) {
 
 void BuildGradeStamp(Object* centre, MainUI* ui) {
   constexpr float kStampUnitPx = kUnitPx * 0.8f;  // at its resting scale
-  Object* frame = Node(centre, "StampFrame", Vec3(0.f), kUnitPx);
+  // Under the wrong-verdict word (BuildResultOverlay), 382 px down: on the
+  // centre 40 px up on a 390x844 screen, lower on shorter ones.
+  Object* frame = HangFromTop(centre, "StampFrame", 422.f);
+  frame->transform.localScale = Vec3(kUnitPx);
   Object* stamp = Node(frame, "LevelResult", Vec3(0.f, 0.4f, 0.f), 0.f);
   // The burst comes first so its confetti flies out from behind the stamp.
   Object* burst = Node(stamp, "LevelResultParticle", Vec3(0.f), 1.f / kStampUnitPx);
@@ -223,8 +239,11 @@ void BuildGradeStamp(Object* centre, MainUI* ui) {
   ring->outlineColor = Hex("FFFFFF");
   ring->outlineWidth = 5.f;
   Outlined(AddText(face, "Word", Vec2(0.f, 62.f), "GRADE", 24.f, Hex("FFFFFF")), kInk, 2.f);
-  // The letter sits directly on the stamp: its X is set in stamp units.
-  Object* letter = Node(stamp, "LevelResultTxt", Vec3(0.02f, -0.1f, 0.f), 1.f / kStampUnitPx);
+  // The letter's X is set in stamp units, shifted per letter for a font with
+  // other side bearings; ours is drawn ink-centred, so its mount takes the
+  // shift back (MainUI::OpenLevelResult) and every letter lands in the middle.
+  Object* mount = Node(stamp, "LetterMount", Vec3(-0.02f, 0.f, 0.f));
+  Object* letter = Node(mount, "LevelResultTxt", Vec3(0.02f, -0.1f, 0.f), 1.f / kStampUnitPx);
   auto* txt = letter->AddComponent<eng::Text>();
   txt->fontSize = 120.f;
   txt->color = Hex("FFFFFF");
@@ -255,8 +274,8 @@ void BuildHints(Object* centre, MainUI* ui) {
   ui->guiltyTips = tips;
 }
 
-void BuildResultOverlay(Object* centre, Core* core) {
-  Object* o = Node(centre, "ResultOverlay");
+void BuildResultOverlay(Object* flash, Core* core) {
+  Object* o = Node(flash, "ResultOverlay");
   auto* overlay = o->AddComponent<ResultOverlay>();
   // Bands along both edges of the screen (390 px wide on every aspect), tall
   // enough for the tallest one, that fade out toward the middle like a
@@ -267,7 +286,9 @@ void BuildResultOverlay(Object* centre, Core* core) {
     fade->feather = 150.f;
     (left ? overlay->fadeLeft : overlay->fadeRight) = fade;
   }
-  Object* label = Node(o, "ResultTxt", Vec3(0.f, 215.f, 0.f), 0.f);  // above the grade stamp
+  // Just under the dots on every screen, so it never hides them (215 px
+  // above the centre on a 390x844 one), and above the stamp.
+  Object* label = Node(HangFromTop(o, "ResultTxtPlace", 207.f), "ResultTxt", Vec3(0.f), 0.f);
   // Each word is a dark copy dropped below, then the word itself on top.
   auto word = [label](const char* name, const char* text, const char* color) {
     Object* w = Node(label, name);
@@ -388,11 +409,16 @@ DayEntry* BuildResultRow(Object* rows, int i) {
       AddImageNode(content, "GradeColor", Vec2(138.f, 0.f), Vec2(54.f), Hex("545454"), eng::Shape::Circle);
   entry->dayTxt = AddText(content, "DayTxt", Vec2(-136.f, 13.f), "", 17.f, Hex("3A2618", 0.8f), eng::Align::Left);
   entry->crimeTxt = AddText(content, "CrimeTxt", Vec2(-136.f, -10.f), "", 25.f, Hex("F8F8F8"), eng::Align::Left);
-  // The letter sits directly on the row: its X is set in row units.
-  Object* letter = Node(row, "GradeTxt", Vec3(0.479f, 0.f, 0.f), 1.f / kRowUnitPx);
+  // The letter's X is set in row units, shifted for "C" like the stamp's
+  // (BuildGradeStamp): drawn ink-centred on a mount that takes the X back
+  // (DayEntry::SetDetail), it lands in the middle of its badge.
+  Object* mount = Node(Node(row, "GradePlace", Vec3(138.f / kRowUnitPx, 0.f, 0.f)), "GradeMount",
+                       Vec3(-0.479f, 0.f, 0.f));
+  Object* letter = Node(mount, "GradeTxt", Vec3(0.479f, 0.f, 0.f), 1.f / kRowUnitPx);
   auto* txt = letter->AddComponent<eng::Text>();
   txt->fontSize = 38.f;
   txt->color = Hex("FFFFFF");
+  txt->centreInk = true;
   Outlined(txt, kInk, 3.f);
   entry->gradeTxt = txt;
   return entry;
@@ -429,6 +455,9 @@ void BuildHud(eng::Scene& scene, Core* core) {
 
   // Drawing order is hit-test order: the touch layer lies under everything.
   BuildTouchLayer(canvas, core);
+  // The wrong-verdict flash tints the room, not the HUD over it: the day's
+  // dots keep their colours through it.
+  BuildResultOverlay(AddAnchor(canvas, "Flash", Vec2(0.5f, 0.5f)), core);
   Object* top = AddAnchor(canvas, "Top", Vec2(0.5f, 1.f));
   BuildLogo(top, ui);
   BuildSaveNotice(ui->gameLogo, ui);
@@ -438,9 +467,8 @@ void BuildHud(eng::Scene& scene, Core* core) {
   Object* centre = AddAnchor(canvas, "Centre", Vec2(0.5f, 0.5f));
   BuildHints(centre, ui);
   BuildDayCounter(centre, ui);
-  // The wrong-verdict flash lingers past the stamp's landing: the stamp comes
-  // after it, so the grade always reads.
-  BuildResultOverlay(centre, core);
+  // The flash's word lingers past the stamp's landing: the stamp comes after
+  // it, so the grade always reads.
   BuildGradeStamp(centre, ui);
   Object* bottom = AddAnchor(canvas, "Bottom", Vec2(0.5f, 0.f));
   BuildButtons(bottom, ui);

@@ -52,6 +52,16 @@ TEST_F(Hud, TheGradeStampDrawsOverTheWrongVerdictOverlay) {
   EXPECT_GT(at(ui->levelResult), at(g.overlay()->fadeRight->object()));
 }
 
+// The day's dots keep their colours and marks through the red flash.
+TEST_F(Hud, TheDotsDrawOverTheWrongVerdictOverlay) {
+  std::vector<eng::Object*> order;
+  DrawOrder(ui->object(), order);
+  auto at = [&](eng::Object* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  for (eng::Image* dot : ui->dots)
+    for (eng::Object* flash : {g.overlay()->fadeLeft->object(), g.overlay()->fadeRight->object(), g.overlay()->oops})
+      EXPECT_GT(at(dot->object()), at(flash)) << dot->object()->name << " over " << flash->name;
+}
+
 TEST_F(Hud, DotsAreMarkedTickOrCrossByTheDaysResults) {
   auto shown = [&](int dot, const char* mark) {
     eng::Object* m = ui->dots[dot]->object()->Find(mark);

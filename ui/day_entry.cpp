@@ -35,4 +35,6 @@ void DayEntry::SetDetail(const LevelDetail& _detail, int _day, const std::string
   crimeTxt->color = Util::GetColor(look.crime, 1);
   gradeTxt->text = letter;
   if (!_isActive && _grade == "C") gradeT.localPosition.x = kGradeXForC;
+  // The HUD draws the letter ink-centred on its badge; its mount undoes the X.
+  if (eng::Object* mount = object()->Find("GradeMount")) mount->transform.localPosition.x = -gradeT.localPosition.x;
 }

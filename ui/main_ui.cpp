@@ -205,7 +205,10 @@ void MainUI::OpenLevelResult() {
   const std::string grade = data.GradeAt(data.currentLevel);
   levelResultTxt->text = grade;
   levelResult->SetActive(true);
-  levelResultTxt->object()->transform.localPosition.x = grade == "C" ? -0.105f : 0.02f;
+  const float letterX = grade == "C" ? -0.105f : 0.02f;
+  levelResultTxt->object()->transform.localPosition.x = letterX;
+  // The HUD draws the letter ink-centred; its mount undoes the shift.
+  if (eng::Object* mount = levelResult->Find("LetterMount")) mount->transform.localPosition.x = -letterX;
   levelResult->transform.SetWorldRoll(-180.f);
   SetScale(levelResult, 2.f);
   Tween::Scale(levelResult, 0.8f, kStampDropSeconds).SetEase(Ease::InQuad);
