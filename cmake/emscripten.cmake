@@ -41,8 +41,7 @@ set(CMAKE_CXX_COMPILER_LAUNCHER ${GAVEL_EMCC_ENV})
 # whose glibc headers would shadow emscripten's libc.
 set(GAVEL_STAGED_INCLUDE "${CMAKE_BINARY_DIR}/include")
 file(MAKE_DIRECTORY "${GAVEL_STAGED_INCLUDE}")
-file(GLOB GAVEL_MSGPACK_HEADERS LIST_DIRECTORIES true /usr/include/msgpack*)
-foreach(dir /usr/include/glm /usr/include/stb ${GAVEL_MSGPACK_HEADERS})
+foreach(dir /usr/include/glm /usr/include/stb)
   if(EXISTS "${dir}")
     file(COPY "${dir}" DESTINATION "${GAVEL_STAGED_INCLUDE}")
   endif()
@@ -59,10 +58,20 @@ set(GAVEL_WEB_SOURCES ${GAVEL_ENGINE_SOURCES} ${GAVEL_GAME_SOURCES} ${GAVEL_REND
   ${GAVEL_OPENAL_SOURCES} ${GAVEL_WEB_PLATFORM_SOURCES})
 
 # Release objects are bitcode, optimised for size as one program at the link
-# (-flto, then -Oz): about 10 KB less gzipped wasm than -Os per file.
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -flto -DNDEBUG")
+# (-flto, then -Oz): about 10 KB less gzipped wasm than -Os per file, and
+# -Oz per file another 1 KB.
+set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG")
 set(CMAKE_CXX_FLAGS_DEBUG "-O1 -g")
-set(GAVEL_WEB_COMPILE_OPTIONS -fwasm-exceptions -Wall -Wextra -Wpedantic)
+# No C++ exceptions: their unwinding code costs about 14 KB of gzipped wasm.
+# Nothing in the game throws; what the library would throw (out of memory
+# above all) aborts instead, and the page's onAbort shows that the game
+# stopped.
+set(GAVEL_WEB_COMPILE_OPTIONS -fno-exceptions -Wall -Wextra -Wpedantic)
+# libc++'s std::function without a vtable per stored lambda (one table of
+# plain function pointers instead): about 7 KB less gzipped wasm, with the
+# art's hundred lambdas. Header-only, and every object of the program is
+# built with it, so nothing sees two layouts.
+set(GAVEL_WEB_DEFINITIONS _LIBCPP_ABI_OPTIMIZED_FUNCTION)
 if(GAVEL_WERROR)
   list(APPEND GAVEL_WEB_COMPILE_OPTIONS -Werror)
 endif()
@@ -70,8 +79,8 @@ endif()
 add_library(gavel_web_parts OBJECT ${GAVEL_WEB_SOURCES})
 target_include_directories(gavel_web_parts PUBLIC "${GAVEL_ROOT}")
 target_include_directories(gavel_web_parts SYSTEM PUBLIC "${GAVEL_STAGED_INCLUDE}")
-target_compile_definitions(gavel_web_parts PUBLIC MSGPACK_NO_BOOST)
 target_compile_options(gavel_web_parts PUBLIC ${GAVEL_WEB_COMPILE_OPTIONS})
+target_compile_definitions(gavel_web_parts PUBLIC ${GAVEL_WEB_DEFINITIONS})
 
 # The glyph atlas is baked by tools/bake_font built for this machine (the
 # page never sees the TrueType file, and the program reads only baked atlases).
@@ -82,7 +91,7 @@ add_custom_command(OUTPUT "${GAVEL_BAKE_FONT}"
   COMMAND "${GAVEL_HOST_CXX}" -std=c++20 -O1 "-I${GAVEL_ROOT}" "${GAVEL_ROOT}/tools/bake_font.cpp"
           "${GAVEL_ROOT}/engine/render/font_atlas.cpp" ${GAVEL_ENGINE_SOURCES} -o "${GAVEL_BAKE_FONT}"
   DEPENDS "${GAVEL_ROOT}/tools/bake_font.cpp" "${GAVEL_ROOT}/engine/render/font_atlas.cpp"
-          "${GAVEL_ROOT}/engine/render/font_atlas.h" ${GAVEL_ENGINE_SOURCES}
+          "${GAVEL_ROOT}/engine/render/font_atlas.h" "${GAVEL_ROOT}/scene/ui_glyphs.h" ${GAVEL_ENGINE_SOURCES}
   COMMENT "Building the font baker for this machine"
   VERBATIM)
 set(GAVEL_FONT_ATLAS "${CMAKE_BINARY_DIR}/gavel-font.atlas")
@@ -103,8 +112,15 @@ set_target_properties(gavel PROPERTIES
   LINK_DEPENDS "${GAVEL_PRE_JS};${GAVEL_FONT_ATLAS}")
 add_dependencies(gavel gavel_font_atlas)
 target_link_options(gavel PRIVATE
-  -fwasm-exceptions
-  -sUSE_GLFW=3
+  -fno-exceptions
+  # Out of memory aborts with "OOM" for the page to show, rather than a
+  # null pointer the game would never check.
+  -sABORTING_MALLOC=1
+  # The only Module properties loader.js and storage_pre.js set: the
+  # runtime reads no others, and Closure drops the code for them.
+  "-sINCOMING_MODULE_JS_API=[canvas,print,printErr,instantiateWasm,setStatus,onAbort,preRun]"
+  # Every browser that runs WebGL and WebAssembly has TextDecoder.
+  -sTEXTDECODER=2
   -sMIN_WEBGL_VERSION=1
   -sMAX_WEBGL_VERSION=1
   -sALLOW_MEMORY_GROWTH=1
@@ -121,6 +137,18 @@ target_link_options(gavel PRIVATE
   $<$<CONFIG:Debug>:-O1>
   $<$<CONFIG:Debug>:-g>
   $<$<CONFIG:Debug>:-sASSERTIONS=1>)
+
+# emcc optimises the wasm before it shrinks the names of imports and exports
+# and drops what Closure found unused; one more pass over the finished file
+# takes about 1.5 KB more off the gzipped wasm. The flags are emcc's own.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  find_program(GAVEL_WASM_OPT wasm-opt REQUIRED)
+  add_custom_command(TARGET gavel POST_BUILD
+    COMMAND "${GAVEL_WASM_OPT}" -Oz --converge --low-memory-unused --zero-filled-memory --mvp-features
+            "$<TARGET_FILE_DIR:gavel>/gavel.wasm" -o "$<TARGET_FILE_DIR:gavel>/gavel.wasm"
+    COMMENT "Optimising the finished gavel.wasm once more"
+    VERBATIM)
+endif()
 
 # The site: our page, manifest, service worker and icons around the program.
 file(GLOB GAVEL_SHELL_FILES CONFIGURE_DEPENDS "${GAVEL_ROOT}/web/site/*" "${GAVEL_ROOT}/web/tools/*.js")

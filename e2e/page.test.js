@@ -151,14 +151,17 @@ describe('in a wide desktop window', () => {
     await game.waitForLog('Input: PointerDown (195.00, 346.67)', { since });  // scaled to 390 wide
   });
 
-  test('presses in the bars beside the game are ignored, with the drag that follows', async () => {
+  test('presses in the bars beside the game reach it, with the drag that follows', async () => {
     const since = game.mark();
     await game.page.mouse.move(100, 400);
     await game.page.mouse.down();
     await game.page.mouse.move(600, 400, { steps: 4 });
     await game.page.mouse.up();
     await game.frames(3);
-    assert.deepEqual(game.logsSince(since).filter((l) => l.startsWith('Input: ')), []);
+    const input = game.logsSince(since).filter((l) => l.startsWith('Input: '));
+    assert.deepEqual(input.map((l) => l.split(' ')[1]), ['PointerDown', ...Array(4).fill('PointerMove'), 'PointerUp']);
+    assert.equal(input[0], 'Input: PointerDown (-238.33, 346.67)', 'left of the column, in its logical pixels');
+    assert.equal(input.at(-1), 'Input: PointerUp (195.00, 346.67)');
   });
 });
 
@@ -176,6 +179,24 @@ describe('without WebGL', () => {
     await game.page.waitForSelector('html[data-gavel="error"]');
     assert.match(await game.page.textContent('#error-text'), /WebGL/);
     assert.equal(game.logs.some((l) => l.startsWith('Web: first frame')), false, 'the game must not run');
+    await game.close();
+  });
+});
+
+describe('when the program aborts', () => {
+  test('the page gives the reason, or says plainly that the game stopped', async () => {
+    const game = await h.open({ waitForFirstFrame: false });
+    const cases = [
+      [undefined, 'The game stopped unexpectedly. Reload to try again.'],
+      ['', 'The game stopped unexpectedly. Reload to try again.'],
+      ['OOM', 'The game stopped unexpectedly (OOM). Reload to try again.'],
+    ];
+    for (const [what, says] of cases) {
+      await game.reload({ waitForFirstFrame: false });
+      await game.page.evaluate((w) => window.Module.onAbort(w === null ? undefined : w), what ?? null);
+      await game.page.waitForSelector('html[data-gavel="error"]');
+      assert.equal(await game.page.textContent('#error-text'), says, String(what));
+    }
     await game.close();
   });
 });

@@ -8,7 +8,7 @@ void LogLine(const std::string& line) {
   if (g_currentContext && g_currentContext->services.log)
     g_currentContext->services.log->Write(line);
   else
-    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fputs((line + '\n').c_str(), stderr);
 }
 
 }  // namespace eng

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "engine/format.h"
 
 namespace eng {
 
@@ -52,15 +53,21 @@ float NearestAngle(float from, float to) {
 }
 
 std::string ToString(const Vec3& v) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
-  return buf;
+  std::string s = "(";
+  AppendFixed(s, v.x, 2);
+  s += ", ";
+  AppendFixed(s, v.y, 2);
+  s += ", ";
+  AppendFixed(s, v.z, 2);
+  return s += ')';
 }
 
 std::string ToString(const Vec2& v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", v.x, v.y);
-  return buf;
+  std::string s = "(";
+  AppendFixed(s, v.x, 2);
+  s += ", ";
+  AppendFixed(s, v.y, 2);
+  return s += ')';
 }
 
 }  // namespace eng

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include "engine/audio.h"
+#include "engine/format.h"
 
 namespace eng {
 
@@ -105,13 +105,5 @@ class Physics {
  private:
   uint32_t ignore_[32] = {};
 };
-
-// Concatenates the arguments into one line for the context's log.
-template <class... Args>
-std::string Concat(const Args&... args) {
-  std::ostringstream s;
-  (s << ... << args);
-  return s.str();
-}
 
 }  // namespace eng

@@ -77,11 +77,22 @@ T* UpFrom(Object* o) {
 }  // namespace
 
 Object* EventSystem::RaycastTop(Vec2 pos) const {
-  if (screen_.x > 0.f && !Rect{Vec2(0.f), screen_}.Contains(pos)) return nullptr;
+  if (!OnScreen(pos)) return nullptr;
   const Targets t = CollectCanvases(*scene_);
   for (size_t i = t.list.size(); i-- > t.floor;) {
     const Target& e = t.list[i];
     if (e.o->activeInHierarchy() && ScreenRect(e.o, e.size).Contains(pos)) return e.o;
+  }
+  return nullptr;
+}
+
+Draggable* EventSystem::DragBeyondScreen(Vec2 pos) const {
+  const Vec2 edge = glm::clamp(pos, Vec2(0.f), screen_);
+  const Targets t = CollectCanvases(*scene_);
+  for (size_t i = t.list.size(); i-- > t.floor;) {
+    const Target& e = t.list[i];
+    auto* d = e.o->GetComponent<Draggable>();
+    if (d && d->reachesWindow && e.o->activeInHierarchy() && ScreenRect(e.o, e.size).Contains(edge)) return d;
   }
   return nullptr;
 }
@@ -100,7 +111,7 @@ void EventSystem::PointerDown(Vec2 pos) {
   dragging_ = false;
   data_ = {pos, pos};
   click_ = hit ? UpFrom<Clickable>(hit) : nullptr;
-  drag_ = hit ? UpFrom<Draggable>(hit) : nullptr;
+  drag_ = hit ? UpFrom<Draggable>(hit) : OnScreen(pos) ? nullptr : DragBeyondScreen(pos);
   if (Clickable* c = click_.Get(); c && c->interactable && c->onDown) c->onDown();
 }
 

@@ -15,7 +15,10 @@
 //   the Clickable has stopped being interactable in the meantime;
 // - an active InputBlocker is a modal surface: nothing drawn before it takes
 //   a press, a drag, a click or a key swipe, wherever the pointer is; a
-//   gesture under way when it comes up ends without acting.
+//   gesture under way when it comes up ends without acting;
+// - a press beyond the screen's edges (the bars beside a game area narrower
+//   than the window) hits no element; only the topmost Draggable marked
+//   reachesWindow whose rectangle meets that edge takes it, as a drag only.
 // A pointer event at a non-finite position is logged and ignored.
 // Callbacks may show, hide or destroy elements; the system holds weak refs.
 #pragma once
@@ -101,6 +104,9 @@ class Draggable : public Component {
  public:
   Vec2 size{0.f};  // hit size; zero means the Image's size on this object
   bool acceptsKeySwipes = false;  // arrow keys arrive as drags here
+  // A full-screen swipe surface: presses beyond the screen's edge, in the
+  // window's bars, start drags here too (never clicks).
+  bool reachesWindow = false;
   std::function<void(const PointerData&)> onBeginDrag;
   std::function<void(const PointerData&)> onDrag;
   std::function<void(const PointerData&)> onEndDrag;
@@ -148,6 +154,9 @@ class EventSystem {
  private:
   // True when a blocker is drawn over `o` (or `o` takes no input at all).
   bool Covered(const Object* o) const;
+  bool OnScreen(Vec2 pos) const { return screen_.x <= 0.f || Rect{Vec2(0.f), screen_}.Contains(pos); }
+  // The surface a press beyond the screen's edge drags, if any.
+  Draggable* DragBeyondScreen(Vec2 pos) const;
 
   Scene* scene_;
   Vec2 screen_{0.f};  // 0 x 0: not known yet, nothing is outside

@@ -1,14 +1,11 @@
 #include "game/save_data.h"
 
-#include <msgpack.hpp>
-
 #include <algorithm>
-#include <cstdio>
 #include <optional>
-#include <sstream>
 #include <string_view>
 
 #include "engine/context.h"
+#include "engine/format.h"
 
 namespace {
 
@@ -225,39 +222,87 @@ bool ReadValue(Reader& r, std::vector<std::string>& out, bool& repaired) {
   return true;
 }
 
-void JsonString(std::ostringstream& s, const std::string& v) {
-  s << '"';
+// The MessagePack writer: every value in its shortest form, integers as a
+// fixint, the smallest unsigned form when positive and the smallest signed
+// form when negative, as common MessagePack libraries write them. Lengths
+// beyond 32 bits cannot occur: a record is read from a file of bounded size.
+struct Writer {
+  std::string bytes;
+
+  void Be(uint64_t v, int n) {
+    for (int i = n - 1; i >= 0; --i) bytes += static_cast<char>(v >> (8 * i));
+  }
+  void Head(uint8_t tag, uint64_t v, int n) {
+    bytes += static_cast<char>(tag);
+    Be(v, n);
+  }
+  // A length in its fixed form below `fixLimit`, else with a 16 or 32-bit
+  // count (and, for strings, an 8-bit one first).
+  void Length(uint64_t n, uint8_t fix, uint64_t fixLimit, int tag8, uint8_t tag16, uint8_t tag32) {
+    if (n < fixLimit) bytes += static_cast<char>(fix | n);
+    else if (tag8 >= 0 && n < 0x100) Head(static_cast<uint8_t>(tag8), n, 1);
+    else if (n < 0x10000) Head(tag16, n, 2);
+    else Head(tag32, n, 4);
+  }
+  void Map(uint64_t pairs) { Length(pairs, 0x80, 16, -1, 0xde, 0xdf); }
+  void Value(bool v) { bytes += static_cast<char>(v ? 0xc3 : 0xc2); }
+  void Value(int32_t v) { Value(static_cast<int64_t>(v)); }
+  void Value(int64_t v) {
+    if (v >= -32 && v < 128) bytes += static_cast<char>(v);
+    else if (v >= 0x100000000LL) Head(0xcf, static_cast<uint64_t>(v), 8);
+    else if (v >= 0x10000) Head(0xce, static_cast<uint64_t>(v), 4);
+    else if (v >= 0x100) Head(0xcd, static_cast<uint64_t>(v), 2);
+    else if (v >= 0) Head(0xcc, static_cast<uint64_t>(v), 1);
+    else if (v >= -0x80) Head(0xd0, static_cast<uint64_t>(v), 1);
+    else if (v >= -0x8000) Head(0xd1, static_cast<uint64_t>(v), 2);
+    else if (v >= -0x80000000LL) Head(0xd2, static_cast<uint64_t>(v), 4);
+    else Head(0xd3, static_cast<uint64_t>(v), 8);
+  }
+  void Value(std::string_view v) {
+    Length(v.size(), 0xa0, 32, 0xd9, 0xda, 0xdb);
+    bytes += v;
+  }
+  void Value(const std::string& v) { Value(std::string_view(v)); }
+  void Value(const std::vector<std::string>& v) {
+    Length(v.size(), 0x90, 16, -1, 0xdc, 0xdd);
+    for (const std::string& item : v) Value(item);
+  }
+};
+
+void JsonString(std::string& s, const std::string& v) {
+  s += '"';
   for (unsigned char c : v) {
     switch (c) {
-      case '"': s << "\\\""; break;
-      case '\\': s << "\\\\"; break;
-      case '\n': s << "\\n"; break;
-      case '\r': s << "\\r"; break;
-      case '\t': s << "\\t"; break;
+      case '"': s += "\\\""; break;
+      case '\\': s += "\\\\"; break;
+      case '\n': s += "\\n"; break;
+      case '\r': s += "\\r"; break;
+      case '\t': s += "\\t"; break;
       default:
         if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          s << buf;
+          static const char kHex[] = "0123456789abcdef";
+          s += "\\u00";
+          s += kHex[c >> 4];
+          s += kHex[c & 0xf];
         } else {
-          s << static_cast<char>(c);
+          s += static_cast<char>(c);
         }
     }
   }
-  s << '"';
+  s += '"';
 }
 
-void JsonValue(std::ostringstream& s, bool v) { s << (v ? "true" : "false"); }
-void JsonValue(std::ostringstream& s, int32_t v) { s << v; }
-void JsonValue(std::ostringstream& s, int64_t v) { s << v; }
-void JsonValue(std::ostringstream& s, const std::string& v) { JsonString(s, v); }
-void JsonValue(std::ostringstream& s, const std::vector<std::string>& v) {
-  s << '[';
+void JsonValue(std::string& s, bool v) { s += v ? "true" : "false"; }
+void JsonValue(std::string& s, int32_t v) { eng::AppendInt(s, v); }
+void JsonValue(std::string& s, int64_t v) { eng::AppendInt(s, v); }
+void JsonValue(std::string& s, const std::string& v) { JsonString(s, v); }
+void JsonValue(std::string& s, const std::vector<std::string>& v) {
+  s += '[';
   for (size_t i = 0; i < v.size(); ++i) {
-    if (i) s << ',';
+    if (i) s += ',';
     JsonString(s, v[i]);
   }
-  s << ']';
+  s += ']';
 }
 
 }  // namespace
@@ -278,20 +323,19 @@ void SaveData::SetGrade(int index, const std::string& grade) {
 }
 
 std::string EncodeSaveData(const SaveData& data) {
-  msgpack::sbuffer buf;
-  msgpack::packer<msgpack::sbuffer> pk(buf);
-  pk.pack_map(3);
-  pk.pack(std::string("type"));
-  pk.pack(std::string(kSaveDataType));
-  pk.pack(std::string("version"));
-  pk.pack(kSaveDataVersion);
-  pk.pack(std::string("fields"));
-  pk.pack_map(kFieldCount);
+  Writer w;
+  w.Map(3);
+  w.Value(std::string_view("type"));
+  w.Value(std::string_view(kSaveDataType));
+  w.Value(std::string_view("version"));
+  w.Value(kSaveDataVersion);
+  w.Value(std::string_view("fields"));
+  w.Map(kFieldCount);
   ForEachField(data, [&](const char* name, const auto& value) {
-    pk.pack(std::string(name));
-    pk.pack(value);
+    w.Value(std::string_view(name));
+    w.Value(value);
   });
-  return std::string(buf.data(), buf.size());
+  return std::move(w.bytes);
 }
 
 bool DecodeSaveData(const std::string& bytes, SaveData& out, std::string* why, bool* repaired) {
@@ -385,16 +429,15 @@ bool DecodeSaveData(const std::string& bytes, SaveData& out, std::string* why, b
 }
 
 std::string SaveDataToJson(const SaveData& data) {
-  std::ostringstream s;
-  s << '{';
+  std::string s = "{";
   bool first = true;
   ForEachField(data, [&](const char* name, const auto& value) {
-    if (!first) s << ',';
+    if (!first) s += ',';
     first = false;
     JsonString(s, name);
-    s << ':';
+    s += ':';
     JsonValue(s, value);
   });
-  s << '}';
-  return s.str();
+  s += '}';
+  return s;
 }

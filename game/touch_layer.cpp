@@ -14,6 +14,7 @@ constexpr float kMinDirectionLength = 1e-5f;
 
 TouchLayer::TouchLayer() {
   acceptsKeySwipes = true;
+  reachesWindow = true;  // a thumb on the bars beside a landscape game still swipes
   onDrag = [this](const eng::PointerData& d) { OnDrag(d); };
   onEndDrag = [this](const eng::PointerData& d) { OnEndDrag(d); };
 }

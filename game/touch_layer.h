@@ -1,5 +1,6 @@
 // TouchLayer: the full-screen swipe surface. It is a drag target (an
-// eng::Draggable that also takes the arrow keys as swipes) and turns every
+// eng::Draggable that also takes the arrow keys as swipes, and presses in the
+// bars beside a game area narrower than the window) and turns every
 // finished drag, however short, into "left", "right" or "" for
 // gv::core->PassDragDirection. While a drag moves, cursorDragger follows the
 // finger. The courtroom shows the layer during a hearing and hides it at the

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/format.h"
 #include "scene/art_parts.h"
 
 namespace art {
@@ -29,10 +30,9 @@ bool IsPale(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0
 
 std::string Key(const char* what, std::initializer_list<float> v) {
   std::string k = what;
-  char buf[24];
   for (float f : v) {
-    std::snprintf(buf, sizeof buf, " %.4f", f);
-    k += buf;
+    k += ' ';
+    eng::AppendFixed(k, f, 4);
   }
   return k;
 }
@@ -324,11 +324,11 @@ Body BuildBody(Kit& kit, eng::Scene& scene, const Outfit& o, const std::string& 
   const Dims d = BodyDims(o.isFemale);
   Body body;
   body.root = scene.CreateObject(name);
-  auto* shadow = body.root->AddComponent<eng::BlobShadow>();
-  shadow->radius = 0.32f;
-  shadow->floorY = kFloorY;
-
   eng::Object* facing = Joint(body.root, kFacingNode, Vec3(0.f));
+  body.shadow = facing->AddComponent<eng::BlobShadow>();
+  body.shadow->radius = 0.32f;
+  body.shadow->floorY = kFloorY;
+
   eng::Object* hips = Joint(facing, "hips", kHipsRest);
   const uint32_t pelvis = o.legs == Legs::Bare ? o.topColor : o.legsColor;
   SetMesh(hips, RBox(kit, {d.torsoW - 0.02f, 0.11f, d.torsoD - 0.01f}, 0.045f), kit.Mat(pelvis));

@@ -64,6 +64,8 @@ constexpr const char* kFacingNode = "facing";
 struct Body {
   eng::Object* root = nullptr;
   eng::Object* head = nullptr;  // the node the face and hair parts go under
+  // On the facing node, so it goes wherever the visible body goes.
+  eng::BlobShadow* shadow = nullptr;
 };
 
 // A suspect dressed from its look; an outfit the tags do not describe logs

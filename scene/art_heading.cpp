@@ -25,6 +25,19 @@ constexpr float kReseatSpeed = 30.f;
 constexpr float kKeepFacingDeg = 8.f, kFaceTravelDeg = 20.f;
 // Time constant of the turn: 95% of it in kHeadingTurnSeconds.
 constexpr float kTurnTau = kHeadingTurnSeconds / 3.f;
+// Two exits end where a wide window still sees them: the convict's spot
+// beside the bench, where he stays for the rest of the day, and the
+// officer's way out, on which the game switches him off. A portrait screen
+// has lost both bodies by kLeadFromSeconds into the exit; from then on the
+// visible body hurries on ahead of its root along its heading and is put
+// away once past the widest view.
+constexpr const char* kExitStates[] = {"sad_walking", "walkOut"};
+constexpr float kLeadFromSeconds = 0.72f;
+constexpr float kLeadSpeed = 8.f;      // world units a second ahead of the root, once up to speed
+constexpr float kLeadRampSeconds = 0.1f;
+constexpr float kLeadMetres = 4.f;     // past the widest view's edge
+// Put away, the body comes back round to the root's facing, steadily.
+constexpr float kPutAwayTurnDegPerSecond = 900.f;
 
 float Wrap(float deg) {
   deg = std::fmod(deg + 180.f, 360.f);
@@ -42,7 +55,37 @@ struct Track {
   Vec3 last{0.f};        // the root's world position at the last look
   float lastTime = 0.f;  // layer time then
   float turn = 0.f;      // degrees about the root's up axis, as the facing node shows
+  float exitFrom = -1.f;  // layer time the exit state began; < 0: not in one
+  float ahead = 0.f;      // world units the visible body has gone ahead of the root
 };
+
+bool IsExit(const Object* root) {
+  const auto* a = root->GetComponent<eng::Animator>();
+  if (!a) return false;
+  for (const char* s : kExitStates)
+    if (a->state() == s) return true;
+  return false;
+}
+
+// The body back on its root, shown.
+void Rejoin(Track& k, Object* facing) {
+  k.ahead = 0.f;
+  facing->transform.localPosition = Vec3(0.f);
+  facing->SetActive(true);
+}
+
+// Out of a portrait screen's sight on an exit, the body goes on ahead.
+void Lead(Track& k, Object* facing, float t, float dt) {
+  const float since = t - k.exitFrom - kLeadFromSeconds;
+  if (since <= 0.f || !facing->activeSelf()) return;
+  const float step = kLeadSpeed * std::fmin(since / kLeadRampSeconds, 1.f) * dt;
+  const float rad = k.turn / kDegPerRad;
+  k.ahead += step;
+  facing->transform.localPosition += Vec3(std::sin(rad), 0.f, std::cos(rad)) * step;
+  if (k.ahead < kLeadMetres) return;
+  facing->SetActive(false);  // put away, back on its root
+  facing->transform.localPosition = Vec3(0.f);
+}
 
 // How far the body should turn from the root's facing to face `step`.
 float TurnToward(const Object* root, Vec3 step) {
@@ -56,6 +99,13 @@ void Pose(Track& k, float t, Object* const* parts) {
   if (!facing || !facing->parent()) return;
   const Object* root = facing->parent();
   const Vec3 at = root->transform.position();
+  const bool exiting = IsExit(root);
+  if (!exiting) {
+    k.exitFrom = -1.f;
+    if (k.ahead > 0.f) Rejoin(k, facing);
+  } else if (k.exitFrom < 0.f) {
+    k.exitFrom = t;
+  }
   if (!k.seeded) {  // nothing to compare with yet: the body shows as built
     k.seeded = true;
     k.last = at;
@@ -72,10 +122,17 @@ void Pose(Track& k, float t, Object* const* parts) {
   const float distance = std::sqrt(step.x * step.x + step.z * step.z), speed = distance / dt;
   if (distance > kReseatJump || speed > kReseatSpeed) {
     k.turn = 0.f;
+    Rejoin(k, facing);
+  } else if (!facing->activeSelf()) {
+    const float most = kPutAwayTurnDegPerSecond * dt;
+    k.turn = std::fabs(k.turn) <= most ? 0.f : k.turn - std::copysign(most, k.turn);
   } else {
-    const float target = speed > kWalkingSpeed ? TurnToward(root, step) : 0.f;
+    // Gone ahead, the body keeps its heading when the root stops.
+    const float rest = k.ahead > 0.f ? k.turn : 0.f;
+    const float target = speed > kWalkingSpeed ? TurnToward(root, step) : rest;
     const float gap = Wrap(target - k.turn);
     k.turn = std::fabs(gap) < 0.01f ? target : Wrap(k.turn + gap * (1.f - std::exp(-dt / kTurnTau)));
+    if (exiting) Lead(k, facing, t, dt);
   }
   facing->transform.localEulerAngles = Vec3(0.f, k.turn, 0.f);
 }

@@ -10,8 +10,11 @@
 // travel (small angles are left to the game's own facing). Still, the body
 // eases back to the root's facing, so wherever the game stands someone they
 // face as they always did (the exits end out of view); a jump (the game
-// re-seating someone) resets it at once. Frame-rate independent; schedules
-// nothing.
+// re-seating someone) resets it at once. The two exits that end in a wide
+// window's view (the convict's spot beside the bench, the officer's way out)
+// go further: once a portrait screen has lost the body, it hurries on ahead
+// of its root and is hidden past the widest view. Frame-rate independent;
+// schedules nothing.
 #pragma once
 #include "engine/animator.h"
 

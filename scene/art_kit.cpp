@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/format.h"
+
 namespace art {
 namespace {
 
@@ -71,8 +73,8 @@ eng::MaterialPtr Kit::Mat(uint32_t rgb, float rim) {
   auto key = std::make_pair(static_cast<uint64_t>(rgb), static_cast<int>(std::lround(rim * 100.f)));
   auto it = materials_.find(key);
   if (it != materials_.end()) return it->second;
-  char name[16];
-  std::snprintf(name, sizeof name, "%06X", rgb & 0xFFFFFF);
+  std::string name;
+  eng::AppendHex(name, rgb & 0xFFFFFF, 6);
   auto m = eng::MakeMaterial(name, Rgb(rgb), rim, true);
   materials_[key] = m;
   return m;
@@ -82,8 +84,8 @@ eng::MaterialPtr Kit::Unlit(uint32_t rgb) {
   auto key = std::make_pair(static_cast<uint64_t>(rgb) | (1ull << 32), 0);
   auto it = materials_.find(key);
   if (it != materials_.end()) return it->second;
-  char name[24];
-  std::snprintf(name, sizeof name, "unlit %06X", rgb & 0xFFFFFF);
+  std::string name = "unlit ";
+  eng::AppendHex(name, rgb & 0xFFFFFF, 6);
   auto m = eng::MakeMaterial(name, Rgb(rgb), 0.f, false);
   m->unlit = true;
   materials_[key] = m;

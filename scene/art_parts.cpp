@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
+
+#include "engine/format.h"
 
 namespace art {
 namespace {
@@ -12,9 +13,10 @@ constexpr float kPi = 3.14159265358979f;
 constexpr float kDeg = kPi / 180.f;
 
 std::string Key2(const char* what, float v) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s %.3f", what, v);
-  return buf;
+  std::string k = what;
+  k += ' ';
+  eng::AppendFixed(k, v, 3);
+  return k;
 }
 
 // Face colours.
@@ -637,9 +639,15 @@ eng::Object* BuildHand(Kit& kit, eng::Scene& scene, HandKind kind) {
     const Vec3 inModel = glm::inverse(rest * InnerTurn(kind)) * glm::normalize(elbow);
     sleeve->transform.localEulerAngles = eng::QuatToEuler(FromTo(Vec3(0, 0, -1), inModel));
   }
+  // It runs on well past the elbow: a wide window shows far more of the
+  // desk beside the hands than a portrait one, and no gesture may bring the
+  // sleeve's end into it. The first step keeps the line of the old end, so
+  // the part a portrait screen shows is shaded as it was.
   SetMesh(sleeve, kit.Mesh("robe sleeve", [] {
     MeshBuilder b;
-    b.Add(*MakeLathe({{0.086f, -0.34f}, {0.08f, -0.18f}, {0.07f, -0.05f}, {0.068f, -0.03f}}, 14), Trs({}, {90.f, 0.f, 0.f}));
+    b.Add(*MakeLathe({{0.096f, -1.3f}, {0.089f, -0.42f}, {0.086f, -0.34f}, {0.08f, -0.18f}, {0.07f, -0.05f},
+                      {0.068f, -0.03f}}, 14),
+          Trs({}, {90.f, 0.f, 0.f}));
     return b.Build();
   }), kit.Mat(kRobe, 0.35f));
   AddMesh(sleeve, "cuff", kit.Mesh("robe cuff", [] {

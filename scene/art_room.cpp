@@ -54,12 +54,18 @@ constexpr uint32_t kPaper = kFrame, kClockFace = kFrame, kInk = 0x2B2B31;
 // along the room (the colours ride on the vertices), so the renderer can skip
 // the strips behind the camera; a part belongs to the strip of its centre.
 // Glass and lamps, lit from behind and so drawn flat, are one mesh of their own.
+// Both views look from the bench toward the back wall (-X), so within a strip
+// the parts nearest the bench go first and the shell (floor, walls, ceiling),
+// which everything else stands in front of, goes last: the depth test then
+// spares the pixels each hides.
 constexpr float kCellX = 3.5f;
 class Geometry {
  public:
+  // Parts added while on belong to the room's shell.
+  void Shell(bool on) { shell_ = on; }
   void Add(uint32_t color, const eng::MeshPtr& mesh, Vec3 pos, Vec3 euler = Vec3(0.f), Vec3 scale = Vec3(1.f)) {
     const bool glass = color == kGlass || color == kLamp;  // lit from behind: drawn flat
-    parts_[glass ? -1 : Cell(pos)].Tint(color).Add(mesh, pos, euler, scale);
+    parts_[glass ? -1 : Cell(pos)].push_back({color, mesh, Trs(pos, euler, scale), pos.x, shell_});
   }
   void Box(uint32_t color, Vec3 size, Vec3 pos, Vec3 euler = Vec3(0.f)) { Add(color, eng::MakeBox(size), pos, euler); }
   // Rounded edges as bevels: seen from the bench they are a few pixels wide.
@@ -69,17 +75,32 @@ class Geometry {
   // A box from corner a to corner b.
   void Span(uint32_t color, Vec3 a, Vec3 b) { Box(color, glm::abs(b - a), (a + b) * 0.5f); }
   void Emit(Kit& kit, eng::Object* root) {
-    for (auto& [cell, b] : parts_) {
+    for (auto& [cell, pieces] : parts_) {
+      std::stable_sort(pieces.begin(), pieces.end(),
+                       [](const Piece& a, const Piece& b) { return a.shell != b.shell ? b.shell : a.x > b.x; });
       const std::string name = cell < 0 ? "room glass" : "room " + std::to_string(cell);
-      AddMesh(root, name, kit.Mesh(name, [&b = b] { return b.Build(); }), cell < 0 ? kit.Unlit(0xFFFFFF) : kit.Mat(0xFFFFFF, 0.15f));
+      auto build = [&pieces = pieces] {
+        MeshBuilder b;
+        for (const Piece& p : pieces) b.Tint(p.color).Add(p.mesh, p.placed);
+        return b.Build();
+      };
+      AddMesh(root, name, kit.Mesh(name, build), cell < 0 ? kit.Unlit(0xFFFFFF) : kit.Mat(0xFFFFFF, 0.15f));
     }
   }
 
  private:
+  struct Piece {
+    uint32_t color;
+    eng::MeshPtr mesh;
+    eng::Mat4 placed;
+    float x;  // of its centre: the sort along the views
+    bool shell;
+  };
   static int Cell(Vec3 p) {
     return std::max(0, static_cast<int>(std::floor((p.x - kBackX) / kCellX)));  // the back wall sits behind kBackX
   }
-  std::map<int, MeshBuilder> parts_;  // by cell; -1 holds the glass
+  std::map<int, std::vector<Piece>> parts_;  // by cell; -1 holds the glass
+  bool shell_ = false;
 };
 
 float Floor(float up) { return kFloorY + up; }
@@ -95,7 +116,9 @@ void SideWall(Geometry& g, float z, float in, std::initializer_list<float> doors
   solid.push_back({x0, kFrontX});
   const float zc = z + in * -kWallT * 0.5f;
   for (auto [a, b] : solid) {
+    g.Shell(true);
     g.Span(kWall, {a, kFloorY, zc - kWallT * 0.5f}, {b, kCeilingY, zc + kWallT * 0.5f});
+    g.Shell(false);
     // Wainscot, its rail and the skirting, a little proud of the wall.
     g.Span(kWainscot, {a, kFloorY, z}, {b, Floor(1.3f), z + in * 0.05f});
     g.Span(kTrim, {a, Floor(1.28f), z}, {b, Floor(1.38f), z + in * 0.08f});
@@ -322,8 +345,10 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
   Geometry room;
   Geometry& floor = room;
   int i = 0;
+  floor.Shell(true);
   for (float z = -kSideZ; z < kSideZ - 0.01f; z += 0.5f, ++i)
     floor.Box(i % 2 ? kPlankA : kPlankB, {kFrontX - kBackX, 0.1f, 0.49f}, {(kFrontX + kBackX) * 0.5f, kFloorY - 0.05f, z + 0.25f});
+  floor.Shell(false);
   // Carpet up the aisle and across the back, gold-edged; the suspect's spot.
   floor.Span(kCarpet, {-8.f, kFloorY, -0.8f}, {0.2f, Floor(0.012f), 0.8f});
   for (float s : {-1.f, 1.f}) floor.Span(kGoldTrim, {-8.f, kFloorY, s * 0.8f - 0.05f}, {0.2f, Floor(0.016f), s * 0.8f + 0.05f});
@@ -335,11 +360,13 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
   SideWall(walls, -kSideZ, 1.f, {kGalleryDoorX, kCellsDoorX});
   SideWall(walls, kSideZ, -1.f, {kGalleryDoorX, kExitDoorX});
   // Back wall (behind the gallery, facing the bench) and the front wall.
+  walls.Shell(true);
   walls.Span(kWall, {kBackX - kWallT, kFloorY, -kSideZ}, {kBackX, kCeilingY, kSideZ});
+  walls.Span(kWall, {kFrontX, kFloorY, -kSideZ}, {kFrontX + kWallT, kCeilingY, kSideZ});
+  walls.Shell(false);
   walls.Span(kWainscot, {kBackX, kFloorY, -kSideZ}, {kBackX + 0.05f, Floor(1.3f), kSideZ});
   walls.Span(kTrim, {kBackX, Floor(1.28f), -kSideZ}, {kBackX + 0.08f, Floor(1.38f), kSideZ});
   walls.Span(kTrim, {kBackX, kCeilingY - 0.25f, -kSideZ}, {kBackX + 0.1f, kCeilingY, kSideZ});
-  walls.Span(kWall, {kFrontX, kFloorY, -kSideZ}, {kFrontX + kWallT, kCeilingY, kSideZ});
   // Pilasters between the windows.
   for (float x : {-7.4f, -5.3f, -3.3f, -1.3f, 0.2f, 3.4f, 5.4f})
     for (float s : {-1.f, 1.f})
@@ -348,7 +375,9 @@ eng::Object* BuildRoom(Kit& kit, eng::Scene& scene) {
     walls.RBox(kPilaster, {0.16f, kCeilingY - kFloorY - 0.3f, 0.42f}, {kBackX + 0.08f, (kFloorY + kCeilingY) * 0.5f - 0.15f, z}, 0.04f);
 
   Geometry& ceiling = room;
+  ceiling.Shell(true);
   ceiling.Span(kCeiling, {kBackX, kCeilingY, -kSideZ}, {kFrontX, kCeilingY + 0.2f, kSideZ});
+  ceiling.Shell(false);
   for (float x = kBackX + 1.2f; x < kFrontX; x += 2.4f) ceiling.Box(kBeam, {0.35f, 0.28f, 2.f * kSideZ}, {x, kCeilingY - 0.14f, 0.f});
   // Hanging lamps over the pews, clear of the title view's middle.
   for (float x : {-6.f, -2.8f})

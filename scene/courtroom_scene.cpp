@@ -1,6 +1,5 @@
 #include "scene/courtroom_scene.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "engine/animator.h"
 #include "engine/app.h"
 #include "engine/context.h"
+#include "engine/format.h"
 #include "engine/render_data.h"
 #include "game/cam_shake_simple.h"
 #include "game/core.h"
@@ -139,9 +139,8 @@ void BuildGallery(art::Kit& kit, eng::Scene& scene, CrowdController* crowd) {
   for (const art::SeatPlace& seat : art::SpectatorSeats()) {
     art::Body body = art::BuildSpectator(kit, scene, static_cast<uint32_t>(n), seat.isFemale);
     Object* s = body.root;
-    char name[24];
-    std::snprintf(name, sizeof name, "Spectator%02d", n);
-    s->name = name;
+    s->name = "Spectator";
+    eng::AppendUInt(s->name, static_cast<unsigned>(n), 2);
     s->SetParent(gallery);
     s->transform.localPosition = seat.position;
     s->transform.localEulerAngles = Vec3(0.f, 90.f, 0.f);

@@ -27,7 +27,8 @@ TEST(InputMap, WindowPositionsLandOnLogicalPixels) {
       {"landscape: bars left and right", {1600, 900}, {1600, 900}, 1, {800, 450}, false, {253.125f, 450}},
       {"landscape: left bar is outside", {1600, 900}, {1600, 900}, 1, {100, 450}, false, {-446.875f, 450}},
       {"drag leaving the window is clamped", {390, 844}, {390, 844}, 1, {-50, 900}, true, {0, 0}},
-      {"clamped inside a letter-box", {1600, 900}, {1600, 900}, 1, {1590, -20}, true, {506.25f, 900}},
+      {"a drag over a bar is clamped to the window, not the area", {1600, 900}, {1600, 900}, 1, {1590, -20}, true,
+       {1043, 900}},
   };
   for (const auto& c : cases) {
     Vec2 logical;

@@ -298,7 +298,7 @@ void ShootSuspects(Preview& p) {
     art::Body b = art::BuildSuspect(kit, s, look.name);
     b.root->transform.localPosition = {i * 4.f, 0.f, 0.f};
     b.root->transform.localScale = Vec3(2.f);
-    b.root->GetComponent<BlobShadow>()->floorY = 0.f;
+    b.shadow->floorY = 0.f;
     Dress(kit, s, b.head, look.isFemale, 0, i, i, i);
     roots.push_back(b.root);
     ++i;
@@ -378,7 +378,7 @@ void ShootPoses(Preview& p) {
         art::Body b = r == 2 ? art::BuildOfficer(kit, s) : art::BuildSuspect(kit, s, art::SpectatorOutfit(n, female), st);
         b.root->transform.localPosition = {n * 4.f, 0.f, 0.f};
         b.root->transform.localScale = Vec3(2.f);
-        b.root->GetComponent<BlobShadow>()->floorY = 0.f;
+        b.shadow->floorY = 0.f;
         if (r != 2) Dress(kit, s, b.head, female, 0, n, n, n);
         Animate(b.root, row.ctl, st, moment == 0 ? 0.12f : 0.42f);
         roots.push_back(b.root);

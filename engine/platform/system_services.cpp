@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "engine/context.h"
 
@@ -30,9 +29,19 @@ std::string DescribeLink(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return "it is a symbolic link to '" + to + "', which points at nothing";
   return "it is a symbolic link to '" + to + "', and links are not followed";
 }
+
+// Every missing directory along `dir`, as mkdir -p does. Failures are left
+// to the file operations that follow, which say why.
+void MakeDirectories(const std::string& dir) {
+  for (size_t at = dir.find('/', 1);; at = dir.find('/', at + 1)) {
+    ::mkdir(dir.substr(0, at).c_str(), 0777);
+    if (at == std::string::npos) return;
+  }
+}
 }  // namespace
 
-void StderrLog::Write(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+// One write per line, so lines of two writers never interleave.
+void StderrLog::Write(const std::string& line) { std::fputs((line + '\n').c_str(), stderr); }
 
 std::string DirStorage::DataDir() {
   if (dir_.empty()) {
@@ -43,8 +52,7 @@ std::string DirStorage::DataDir() {
     else
       dir_ = std::string(home && *home ? home : ".") + "/.local/share/gavel";
   }
-  std::error_code ec;
-  std::filesystem::create_directories(dir_, ec);
+  MakeDirectories(dir_);
   return dir_;
 }
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
-#include <iterator>
 
 // The web build ships only the baked atlas, so it leaves the font renderer out.
 #ifndef GAVEL_BAKED_FONT_ONLY
@@ -21,12 +20,13 @@ namespace {
 
 constexpr int kCount = FontAtlas::kLast - FontAtlas::kFirst + 1;
 [[maybe_unused]] constexpr int kAtlasWidthPx = 1024;  // only the baker lays glyphs out
-// A baked atlas: this tag, the range and size, the metrics, the glyphs, the
-// kerning pairs that are not zero, then the pixels, each stored as its
-// difference from the one above (the field's smooth ramps then compress to
-// little when the site is gzipped). Host byte order: the bake runs on the
-// same little-endian machines as the game and the browser.
-constexpr char kAtlasTag[8] = {'G', 'V', 'F', 'O', 'N', 'T', '0', '3'};
+// A baked atlas: this tag, the range and size, the scale and metrics, the
+// glyphs in font units and atlas pixels, the kerning pairs that are not
+// zero (font units), then the pixels, each stored as its
+// difference from the gradient guess of Predict (the field's smooth ramps
+// then compress to little when the site is gzipped). Host byte order: the
+// bake runs on the same little-endian machines as the game and the browser.
+constexpr char kAtlasTag[8] = {'G', 'V', 'F', 'O', 'N', 'T', '0', '4'};
 constexpr int kMaxAtlasSidePx = 4096;
 
 struct Writer {
@@ -62,6 +62,16 @@ std::string ReadFile(const std::string& path, size_t atMost = SIZE_MAX) {
   if (std::ferror(f)) bytes.clear();
   std::fclose(f);
   return bytes;
+}
+
+// The pixel at `i` guessed from its left, upper and upper-left neighbours
+// (left + up - corner, clamped): a distance field is nearly a plane locally,
+// so this guesses better than the pixel above alone. Outside the atlas reads 0.
+uint8_t Predict(const std::vector<uint8_t>& px, size_t i, size_t width) {
+  const bool hasLeft = i % width != 0, hasUp = i >= width;
+  const int left = hasLeft ? px[i - 1] : 0, up = hasUp ? px[i - width] : 0;
+  const int corner = hasLeft && hasUp ? px[i - width - 1] : 0;
+  return static_cast<uint8_t>(std::clamp(left + up - corner, 0, 255));
 }
 
 bool Finite(std::initializer_list<float> values) {
@@ -133,7 +143,8 @@ bool FontAtlas::Build(const std::string& path) {
     LogL("render: cannot read font '", path, "'; text will not be drawn");
     return false;
   }
-  float scale = stbtt_ScaleForPixelHeight(&info, kEmPx);
+  const float scale = stbtt_ScaleForPixelHeight(&info, kEmPx);
+  scale_ = scale;
   int asc, desc, gap;
   stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
   ascent = asc * scale;
@@ -149,28 +160,25 @@ bool FontAtlas::Build(const std::string& path) {
   Bitmap bitmaps[kCount];
   // Shelf packing, one pixel of air between glyphs so linear filtering never bleeds.
   int penX = 1, penY = 1, shelf = 0;
-  int pos[kCount][2];
   for (int i = 0; i < kCount; ++i) {
     int c = kFirst + i;
-    Glyph& g = glyphs_[i];
     int adv, lsb;
     stbtt_GetCodepointHMetrics(&info, c, &adv, &lsb);
-    g.advance = adv * scale;
     int w = 0, h = 0, xo = 0, yo = 0;
     bitmaps[i].data = stbtt_GetCodepointSDF(&info, scale, c, kPaddingPx, kOnEdge, kPerPx, &w, &h, &xo, &yo);
     bitmaps[i].w = w;
     bitmaps[i].h = h;
-    g.visible = bitmaps[i].data != nullptr;
-    g.topLeft = {static_cast<float>(xo), static_cast<float>(-yo)};
-    g.size = {static_cast<float>(w), static_cast<float>(h)};
-    if (!g.visible) continue;
+    GlyphUnits& u = units_[i];
+    u = {static_cast<int16_t>(adv), static_cast<int16_t>(xo), static_cast<int16_t>(-yo), static_cast<uint16_t>(w),
+         static_cast<uint16_t>(h), 0, 0, bitmaps[i].data != nullptr};
+    if (!u.visible) continue;
     if (penX + w + 1 > kAtlasWidthPx) {
       penX = 1;
       penY += shelf + 1;
       shelf = 0;
     }
-    pos[i][0] = penX;
-    pos[i][1] = penY;
+    u.x = static_cast<uint16_t>(penX);
+    u.y = static_cast<uint16_t>(penY);
     penX += w + 1;
     shelf = std::max(shelf, h);
   }
@@ -178,26 +186,58 @@ bool FontAtlas::Build(const std::string& path) {
   height = (penY + shelf + 1 + 3) & ~3;
   pixels.assign(static_cast<size_t>(width) * height, 0);
   for (int i = 0; i < kCount; ++i) {
+    SetGlyph(i, units_[i]);
     if (!bitmaps[i].data) continue;
     for (int row = 0; row < bitmaps[i].h; ++row)
       std::copy_n(bitmaps[i].data + row * bitmaps[i].w, bitmaps[i].w,
-                  pixels.begin() + (pos[i][1] + row) * width + pos[i][0]);
-    Glyph& g = glyphs_[i];
-    // Row 0 of the atlas is the top of the texture (t = 0), so the glyph's
-    // bottom edge has the larger t.
-    g.uvMin = {pos[i][0] / float(width), (pos[i][1] + bitmaps[i].h) / float(height)};
-    g.uvMax = {(pos[i][0] + bitmaps[i].w) / float(width), pos[i][1] / float(height)};
+                  pixels.begin() + (units_[i].y + row) * width + units_[i].x);
     stbtt_FreeSDF(bitmaps[i].data, nullptr);
   }
   kern_.assign(static_cast<size_t>(kCount) * kCount, 0.f);
+  kernUnits_.assign(static_cast<size_t>(kCount) * kCount, 0);
   if (info.kern || info.gpos) {
     for (int a = 0; a < kCount; ++a)
-      for (int b = 0; b < kCount; ++b)
-        kern_[a * kCount + b] = stbtt_GetCodepointKernAdvance(&info, kFirst + a, kFirst + b) * scale;
+      for (int b = 0; b < kCount; ++b) {
+        kernUnits_[a * kCount + b] = static_cast<int16_t>(stbtt_GetCodepointKernAdvance(&info, kFirst + a, kFirst + b));
+        kern_[a * kCount + b] = kernUnits_[a * kCount + b] * scale;
+      }
   }
   built_ = true;
   return true;
 #endif
+}
+
+void FontAtlas::SetGlyph(int index, const GlyphUnits& u) {
+  units_[index] = u;
+  Glyph& g = glyphs_[index];
+  g.advance = u.advance * scale_;
+  g.topLeft = {static_cast<float>(u.left), static_cast<float>(u.top)};
+  g.size = {static_cast<float>(u.w), static_cast<float>(u.h)};
+  g.visible = u.visible;
+  g.uvMin = g.uvMax = Vec2(0.f);
+  if (!u.visible) return;
+  // Row 0 of the atlas is the top of the texture (t = 0), so the glyph's
+  // bottom edge has the larger t.
+  g.uvMin = {u.x / float(width), (u.y + u.h) / float(height)};
+  g.uvMax = {(u.x + u.w) / float(width), u.y / float(height)};
+}
+
+void FontAtlas::KeepOnly(std::string_view keep) {
+  for (int i = 0; i < kCount; ++i) {
+    const int c = kFirst + i;
+    if (c == ' ' || keep.find(static_cast<char>(c)) != std::string_view::npos) continue;
+    const GlyphUnits& u = units_[i];
+    if (u.visible && pixels.size() == static_cast<size_t>(width) * height) {
+      for (int y = u.y; y < u.y + u.h; ++y) std::fill_n(pixels.begin() + y * width + u.x, u.w, uint8_t{0});
+    }
+    GlyphUnits blank;
+    blank.advance = u.advance;
+    SetGlyph(i, blank);
+    for (int o = 0; o < kCount && !kern_.empty(); ++o) {
+      kern_[i * kCount + o] = kern_[o * kCount + i] = 0.f;
+      kernUnits_[i * kCount + o] = kernUnits_[o * kCount + i] = 0;
+    }
+  }
 }
 
 bool FontAtlas::Save(const std::string& path) const {
@@ -205,18 +245,17 @@ bool FontAtlas::Save(const std::string& path) const {
   Writer w;
   w.bytes.append(kAtlasTag, sizeof kAtlasTag);
   for (int32_t v : {kFirst, kLast, width, height}) w.Put(v);
-  for (float v : {ascent, descent, lineGap, capHeight}) w.Put(v);
-  for (const Glyph& g : glyphs_) {
-    for (float v : {g.advance, g.topLeft.x, g.topLeft.y, g.size.x, g.size.y, g.uvMin.x, g.uvMin.y, g.uvMax.x,
-                    g.uvMax.y})
-      w.Put(v);
-    w.Put(static_cast<uint8_t>(g.visible));
+  for (float v : {scale_, ascent, descent, lineGap, capHeight}) w.Put(v);
+  for (const GlyphUnits& u : units_) {
+    for (int16_t v : {u.advance, u.left, u.top}) w.Put(v);
+    for (uint16_t v : {u.w, u.h, u.x, u.y}) w.Put(v);
+    w.Put(static_cast<uint8_t>(u.visible));
   }
   std::string pairs;
   uint32_t count = 0;
   for (int a = 0; a < kCount; ++a)
     for (int b = 0; b < kCount; ++b)
-      if (float k = kern_.empty() ? 0.f : kern_[a * kCount + b]; k != 0.f) {
+      if (int16_t k = kernUnits_.empty() ? int16_t{0} : kernUnits_[a * kCount + b]; k != 0) {
         Writer p;
         p.Put(static_cast<uint8_t>(a));
         p.Put(static_cast<uint8_t>(b));
@@ -227,9 +266,9 @@ bool FontAtlas::Save(const std::string& path) const {
   w.Put(count);
   w.bytes += pairs;
   const size_t start = w.bytes.size();
-  w.bytes.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
-  for (size_t i = pixels.size(); i-- > static_cast<size_t>(width);)
-    w.bytes[start + i] = static_cast<char>(pixels[i] - pixels[i - width]);
+  w.bytes.resize(start + pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i)
+    w.bytes[start + i] = static_cast<char>(pixels[i] - Predict(pixels, i, static_cast<size_t>(width)));
   FILE* out = std::fopen(path.c_str(), "wb");
   if (!out) return false;
   const bool written = std::fwrite(w.bytes.data(), 1, w.bytes.size(), out) == w.bytes.size();
@@ -252,43 +291,46 @@ bool FontAtlas::Load(const std::string& path) {
   if (!r.Get(&first) || !r.Get(&last) || !r.Get(&w) || !r.Get(&h)) return fail("is cut short");
   if (first != kFirst || last != kLast || w <= 0 || h <= 0 || w > kMaxAtlasSidePx || h > kMaxAtlasSidePx)
     return fail("has another glyph range or an impossible size");
-  float metrics[4];
+  float metrics[5];  // scale, ascent, descent, line gap, cap height
   for (float& m : metrics)
     if (!r.Get(&m)) return fail("is cut short");
-  Glyph glyphs[kCount];
-  for (Glyph& g : glyphs) {
-    float v[9];
+  GlyphUnits units[kCount];
+  for (GlyphUnits& u : units) {
     uint8_t visible = 0;
-    for (float& f : v)
-      if (!r.Get(&f)) return fail("is cut short");
-    if (!r.Get(&visible)) return fail("is cut short");
-    g = {v[0], {v[1], v[2]}, {v[3], v[4]}, {v[5], v[6]}, {v[7], v[8]}, visible != 0};
-    if (!Finite({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]}) || v[3] < 0.f || v[4] < 0.f)
-      return fail("has a damaged glyph");
+    if (!r.Get(&u.advance) || !r.Get(&u.left) || !r.Get(&u.top) || !r.Get(&u.w) || !r.Get(&u.h) || !r.Get(&u.x) ||
+        !r.Get(&u.y) || !r.Get(&visible))
+      return fail("is cut short");
+    u.visible = visible != 0;
+    if (u.visible && (u.x + u.w > w || u.y + u.h > h)) return fail("has a damaged glyph");
   }
   uint32_t pairs = 0;
   if (!r.Get(&pairs) || pairs > static_cast<uint32_t>(kCount * kCount)) return fail("has a damaged kerning table");
-  std::vector<float> kern(static_cast<size_t>(kCount) * kCount, 0.f);
+  std::vector<int16_t> kernUnits(static_cast<size_t>(kCount) * kCount, 0);
   for (uint32_t i = 0; i < pairs; ++i) {
     uint8_t a = 0, b = 0;
-    float k = 0.f;
+    int16_t k = 0;
     if (!r.Get(&a) || !r.Get(&b) || !r.Get(&k)) return fail("is cut short");
-    if (a >= kCount || b >= kCount || !std::isfinite(k)) return fail("has a damaged kerning table");
-    kern[a * kCount + b] = k;
+    if (a >= kCount || b >= kCount) return fail("has a damaged kerning table");
+    kernUnits[a * kCount + b] = k;
   }
   const size_t size = static_cast<size_t>(w) * h;
   if (bytes.size() - r.at != size) return fail("has the wrong number of pixels");
-  if (!Finite({metrics[0], metrics[1], metrics[2], metrics[3]})) return fail("has damaged metrics");
+  if (!Finite({metrics[0], metrics[1], metrics[2], metrics[3], metrics[4]}) || !(metrics[0] > 0.f))
+    return fail("has damaged metrics");
   pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(r.at), bytes.end());
-  for (size_t i = static_cast<size_t>(w); i < size; ++i) pixels[i] = static_cast<uint8_t>(pixels[i] + pixels[i - w]);
+  for (size_t i = 0; i < size; ++i)
+    pixels[i] = static_cast<uint8_t>(pixels[i] + Predict(pixels, i, static_cast<size_t>(w)));
   width = w;
   height = h;
-  ascent = metrics[0];
-  descent = metrics[1];
-  lineGap = metrics[2];
-  capHeight = metrics[3];
-  std::copy(std::begin(glyphs), std::end(glyphs), glyphs_);
-  kern_ = std::move(kern);
+  scale_ = metrics[0];
+  ascent = metrics[1];
+  descent = metrics[2];
+  lineGap = metrics[3];
+  capHeight = metrics[4];
+  for (int i = 0; i < kCount; ++i) SetGlyph(i, units[i]);
+  kernUnits_ = std::move(kernUnits);
+  kern_.resize(kernUnits_.size());
+  for (size_t i = 0; i < kern_.size(); ++i) kern_[i] = kernUnits_[i] * scale_;
   built_ = true;
   return true;
 }

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math.h"
@@ -38,6 +39,11 @@ class FontAtlas {
   // Reads the font and renders the atlas; false (and logged) if the file is
   // missing or not a font, leaving the atlas empty.
   bool Build(const std::string& ttfPath);
+  // Blanks every glyph but the space and those in `glyphs` (its pixels, its
+  // place in the atlas and its kerning): the game's texts use a few dozen of
+  // the 95, and the rest would only weigh on the web download. Advances stay,
+  // so kept text lays out exactly as before; a blanked glyph draws nothing.
+  void KeepOnly(std::string_view glyphs);
   // Writes a built atlas (with its pixels) for Load; false if it cannot.
   bool Save(const std::string& atlasPath) const;
   // Reads a baked atlas; false (and logged) if the file is missing, of
@@ -56,9 +62,24 @@ class FontAtlas {
   float ascent = 0.f, descent = 0.f, lineGap = 0.f, capHeight = 0.f;  // atlas pixels
 
  private:
+  // A glyph as the font gives it, in whole font units and atlas pixels: what
+  // a baked atlas stores, and what both Build and Load make each Glyph from,
+  // so a loaded glyph is the built one bit for bit.
+  struct GlyphUnits {
+    int16_t advance = 0;    // font units
+    int16_t left = 0, top = 0;
+    uint16_t w = 0, h = 0;  // bitmap size
+    uint16_t x = 0, y = 0;  // bitmap's top-left corner in the atlas
+    bool visible = false;
+  };
+  void SetGlyph(int index, const GlyphUnits& u);
+
   bool built_ = false;
+  float scale_ = 0.f;  // atlas pixels per font unit
   Glyph glyphs_[kLast - kFirst + 1];
+  GlyphUnits units_[kLast - kFirst + 1];
   std::vector<float> kern_;  // (a - kFirst) * count + (b - kFirst)
+  std::vector<int16_t> kernUnits_;  // the same in font units
 };
 
 // Lays `text` out at `fontSize` logical pixels in the label's local space:

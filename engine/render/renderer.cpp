@@ -27,6 +27,9 @@ constexpr float kShadowLiftM = 0.01f;  // above the floor, so the floor never wi
 constexpr Color kShadowColor{0.04f, 0.03f, 0.08f, 0.34f};
 constexpr float kShadowCore = 0.25f;   // fraction of the radius at full darkness
 constexpr Color kNoCameraBackground{0.1f, 0.1f, 0.12f, 1.f};
+constexpr size_t kUiMinCapacity = 4096;  // vertices of a canvas's buffer (192 KB)
+constexpr Color kBarShade{0.08f, 0.05f, 0.04f, 0.45f};  // at the window's edge
+constexpr uint64_t kBarShadeLayer = ~uint64_t{0};      // no canvas has this id
 
 // Frustum planes (inward, normalised) of a GL clip-space matrix.
 struct Frustum {
@@ -69,15 +72,19 @@ struct Renderer::Impl {
   GLuint atlasTex = 0;
   GLuint quadIbo = 0;    // 0,1,2, 0,2,3 per quad, for every quad list
   GLuint spriteVbo = 0;  // kMaxInstances unit quads, each corner's u, v and slot
-  // One buffer per UI draw of the frame, re-sent only when its quads change.
-  struct UiBuffer {
+  // Each canvas's UI quads in a static buffer of its own, sent again only
+  // where an element's look changed; UI particles are placed on uiDotVbo's
+  // unit dots.
+  struct UiLayer {
+    uint64_t canvasId = 0;
     GLuint vbo = 0;
-    std::vector<UiVertex> sent;
+    size_t capacity = 0;  // vertices the buffer has room for
+    bool used = false;    // drawn this frame
+    UiBatch batch;
   };
-  std::vector<UiBuffer> uiBuffers;
-  size_t uiDraws = 0;  // UI draws so far this frame
+  std::vector<UiLayer> uiLayers;
+  GLuint uiDotVbo = 0;
   MeshBatcher meshes;
-  UiBatch ui;
   FrameStats stats;
   uint32_t enabledAttribs = 0;
 
@@ -118,7 +125,9 @@ struct Renderer::Impl {
     DeletePrograms(meshProg, spriteProg, uiProg);
     if (quadIbo) glDeleteBuffers(1, &quadIbo);
     if (spriteVbo) glDeleteBuffers(1, &spriteVbo);
-    for (UiBuffer& b : uiBuffers) glDeleteBuffers(1, &b.vbo);
+    for (UiLayer& l : uiLayers)
+      if (l.vbo) glDeleteBuffers(1, &l.vbo);
+    if (uiDotVbo) glDeleteBuffers(1, &uiDotVbo);
     if (atlasTex) glDeleteTextures(1, &atlasTex);
   }
 
@@ -240,7 +249,10 @@ struct Renderer::Impl {
     float farM = std::max(cam.farPlane, nearM * 2.f);
     if (fov != cam.fieldOfView || nearM != cam.nearPlane || farM != cam.farPlane)
       WarnOnce(camObj, "camera has an unusable field of view or clip range (clamped)");
-    Mat4 viewProj = ClipFromWorld(camWorld, fov, static_cast<float>(vp.w) / vp.h, nearM, farM);
+    // The game area's lens, drawn over the whole framebuffer: the area keeps
+    // its pixels and the bars beside it show more of the room.
+    Mat4 viewProj =
+        AreaToFramebufferClip(vp) * ClipFromWorld(camWorld, fov, static_cast<float>(vp.w) / vp.h, nearM, farM);
     Vec3 camPos = Column(camWorld, 3);
     Vec3 camRight = glm::normalize(Column(camWorld, 0)), camUp = glm::normalize(Column(camWorld, 1)),
          camFwd = glm::normalize(Column(camWorld, 2));
@@ -305,56 +317,76 @@ struct Renderer::Impl {
     stats.meshParts = static_cast<int>(items.size());
   }
 
-  // One draw per 16-bit index range, in order, so later still lands on top.
-  void FlushUi() {
-    auto at = [](size_t off) { return reinterpret_cast<const void*>(off); };
-    for (size_t first = 0; first < ui.vertices.size(); first += 4 * kMaxQuadsPerDraw) {
-      size_t n = std::min(ui.vertices.size() - first, size_t{4} * kMaxQuadsPerDraw);
-      if (uiDraws == uiBuffers.size()) {
-        uiBuffers.emplace_back();
-        glGenBuffers(1, &uiBuffers.back().vbo);
-      }
-      UiBuffer& b = uiBuffers[uiDraws++];
-      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-      const UiVertex* v = &ui.vertices[first];
-      if (b.sent.size() != n || std::memcmp(b.sent.data(), v, n * sizeof(UiVertex)) != 0) {
-        b.sent.assign(v, v + n);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * sizeof(UiVertex)), v, GL_DYNAMIC_DRAW);
-        stats.uploadBytes += n * sizeof(UiVertex);
-        stats.uiUploadBytes += n * sizeof(UiVertex);
-      }
-      glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, pos)));
-      glVertexAttribPointer(kAttrLocal, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, local)));
-      glVertexAttribPointer(kAttrShape, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, shape)));
-      glVertexAttribPointer(kAttrParams, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, params)));
-      glVertexAttribPointer(kAttrColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), at(offsetof(UiVertex, color)));
-      glVertexAttribPointer(kAttrOutline, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
-                            at(offsetof(UiVertex, outline)));
-      DrawQuads(n / 4, &stats.drawCalls);
-    }
-    stats.uiQuads += static_cast<int>(ui.quads());
-    ui.Clear();
+  void BindUiVertices(GLuint vbo, size_t firstVertex) {
+    auto at = [&](size_t off) { return reinterpret_cast<const void*>(firstVertex * sizeof(UiVertex) + off); };
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glVertexAttribPointer(kAttrPos, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, pos)));
+    glVertexAttribPointer(kAttrLocal, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, local)));
+    glVertexAttribPointer(kAttrShape, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, shape)));
+    glVertexAttribPointer(kAttrParams, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), at(offsetof(UiVertex, params)));
+    glVertexAttribPointer(kAttrOutline, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          at(offsetof(UiVertex, outline)));
   }
 
-  void VisitUi(const Object* o, const Mat4& world, float pxPerUnit) {
-    for (auto& c : o->components()) {
-      if (auto* img = dynamic_cast<const Image*>(c.get())) {
-        ui.AddImage(world, *img, pxPerUnit);
-      } else if (auto* text = dynamic_cast<const Text*>(c.get())) {
-        ui.AddText(world, *text, font, pxPerUnit);
-      } else if (auto* pb = dynamic_cast<const ParticleBurst*>(c.get())) {
-        Particle p;
-        Vec2 origin{world[3].x, world[3].y};
-        for (int i = 0; i < pb->count; ++i)
-          if (EvaluateParticle(*pb, i, true, &p)) ui.AddDot(origin + Vec2(p.offset), p.size, p.color, pxPerUnit);
+  void CountUiUpload(size_t vertices) {
+    stats.uploadBytes += vertices * sizeof(UiVertex);
+    stats.uiUploadBytes += vertices * sizeof(UiVertex);
+  }
+
+  // Sends what changed of a layer's quads, then draws them in order (a draw
+  // per palette, and per 16-bit index range), so later still lands on top.
+  void FlushUi(UiLayer& l) {
+    const UiBatch& b = l.batch;
+    const std::vector<UiVertex>& v = b.vertices();
+    if (v.size() > l.capacity) {
+      if (!l.vbo) glGenBuffers(1, &l.vbo);
+      l.capacity = std::max(v.size() * 2, kUiMinCapacity);  // room for panels yet to open
+      glBindBuffer(GL_ARRAY_BUFFER, l.vbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.capacity * sizeof(UiVertex)), nullptr, GL_STATIC_DRAW);
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data());
+      CountUiUpload(v.size());
+    } else if (b.dirtyEnd() > b.dirtyBegin()) {
+      const size_t n = b.dirtyEnd() - b.dirtyBegin();
+      glBindBuffer(GL_ARRAY_BUFFER, l.vbo);
+      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.dirtyBegin() * sizeof(UiVertex)),
+                      static_cast<GLsizeiptr>(n * sizeof(UiVertex)), &v[b.dirtyBegin()]);
+      CountUiUpload(n);
+    }
+    for (const UiDraw& d : b.draws()) {
+      glUniform4fv(uiProg.inst, static_cast<GLsizei>(d.slots * kUiSlotVectors),
+                   &b.palette()[d.firstSlot * kUiSlotVectors].x);
+      for (size_t q = 0; q < d.quads; q += kMaxQuadsPerDraw) {
+        BindUiVertices(d.dots ? uiDotVbo : l.vbo, d.firstVertex + q * 4);
+        DrawQuads(std::min(d.quads - q, size_t{kMaxQuadsPerDraw}), &stats.drawCalls);
+        ++stats.uiDrawCalls;
       }
+    }
+    stats.uiQuads += static_cast<int>(b.quadsShown());
+  }
+
+  void VisitUi(UiBatch& ui, const Object* o, const Mat4& world) {
+    for (auto& c : o->components()) {
+      if (auto* img = dynamic_cast<const Image*>(c.get()))
+        ui.AddImage(world, *img);
+      else if (auto* text = dynamic_cast<const Text*>(c.get()))
+        ui.AddText(world, *text, font);
+      else if (auto* pb = dynamic_cast<const ParticleBurst*>(c.get()))
+        ui.AddParticles(world, *pb);
     }
     for (auto& child : o->children())
-      if (child->activeSelf()) VisitUi(child.get(), world * child->transform.localMatrix(), pxPerUnit);
+      if (child->activeSelf()) VisitUi(ui, child.get(), world * child->transform.localMatrix());
   }
 
-  void DrawUi(const Viewport& vp) {
-    if (canvases.empty()) return;
+  UiLayer& Layer(uint64_t canvasId) {
+    auto it = std::find_if(uiLayers.begin(), uiLayers.end(), [&](const UiLayer& l) { return l.canvasId == canvasId; });
+    UiLayer& l = it != uiLayers.end() ? *it : uiLayers.emplace_back();
+    l.canvasId = canvasId;
+    l.used = true;
+    return l;
+  }
+
+  // The program and state every screen-space layer draws with.
+  void UseUiProgram() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -364,19 +396,108 @@ struct Renderer::Impl {
     glBindTexture(GL_TEXTURE_2D, atlasTex);
     glUniform1i(uiProg.atlas, 0);
     glUniform2f(uiProg.field, FontAtlas::kOnEdge / 255.f, 255.f / FontAtlas::kPerPx);
-    Attribs((1u << kAttrPos) | (1u << kAttrLocal) | (1u << kAttrShape) | (1u << kAttrParams) | (1u << kAttrColor) |
-            (1u << kAttrOutline));
+    Attribs((1u << kAttrPos) | (1u << kAttrLocal) | (1u << kAttrShape) | (1u << kAttrParams) | (1u << kAttrOutline));
+  }
+
+  void DrawUi(const Viewport& vp) {
+    if (canvases.empty()) return;
+    UseUiProgram();
     for (const CanvasRef& c : canvases) {
       Vec2 size = c.canvas->size;
       if (size.x <= 0.f || size.y <= 0.f) {
         WarnOnce(c.obj, "is a Canvas of zero size; not drawn");
         continue;
       }
-      Mat4 proj = glm::ortho(0.f, size.x, 0.f, size.y, -1.f, 1.f);
+      UiLayer& l = Layer(c.obj->id());
+      const Mat4 proj = glm::ortho(0.f, size.x, 0.f, size.y, -1.f, 1.f);
       glUniformMatrix4fv(uiProg.proj, 1, GL_FALSE, glm::value_ptr(proj));
-      VisitUi(c.obj, c.world, static_cast<float>(vp.w) / size.x);
-      FlushUi();
+      l.batch.Begin(size, static_cast<float>(vp.w) / size.x);
+      VisitUi(l.batch, c.obj, c.world);
+      l.batch.End();
+      FlushUi(l);
     }
+  }
+
+  // The game area's edges: left, right, bottom, top.
+  enum Edge { kLeftEdge, kRightEdge, kBottomEdge, kTopEdge, kEdges };
+  using EdgeTints = std::vector<Color>[kEdges];
+
+  // A HUD tint that spans a whole edge of the game area and reaches past it
+  // (a wrong-verdict fade, the dim behind a panel) is meant for the whole
+  // screen: it carries on across the bar beside that edge in the colour it
+  // has on the edge, so it reads as the window's, not a column's.
+  static void CollectEdgeTints(const Object* o, const Mat4& world, Vec2 canvas, EdgeTints& tints) {
+    for (auto& c : o->components()) {
+      auto* img = dynamic_cast<const Image*>(c.get());
+      if (!img || img->shape != Shape::Rect || img->color.a <= 0.f) continue;
+      const Vec2 half = 0.5f * img->size * Vec2(glm::length(Column(world, 0)), glm::length(Column(world, 1)));
+      const Vec2 lo = Vec2(world[3]) - half, hi = Vec2(world[3]) + half;
+      const bool spansX = lo.x <= 0.f && hi.x >= canvas.x, spansY = lo.y <= 0.f && hi.y >= canvas.y;
+      // How far inside the shape each edge lies; the feather ramps across
+      // its outline, so that depth gives the tint's cover on the edge.
+      const float depth[kEdges] = {std::min(-lo.x, hi.x), std::min(canvas.x - lo.x, hi.x - canvas.x),
+                                   std::min(-lo.y, hi.y), std::min(canvas.y - lo.y, hi.y - canvas.y)};
+      for (int e = 0; e < kEdges; ++e) {
+        if (depth[e] < 0.f || !(e < kBottomEdge ? spansY : spansX)) continue;
+        const float cover = img->feather > 0.f ? std::clamp(0.5f + depth[e] / img->feather, 0.f, 1.f) : 1.f;
+        if (cover > 0.f) tints[e].push_back(Color(Vec3(img->color), img->color.a * cover));
+      }
+    }
+    for (auto& child : o->children())
+      if (child->activeSelf()) CollectEdgeTints(child.get(), world * child->transform.localMatrix(), canvas, tints);
+  }
+
+  // The room beside the game area darkens toward the window's edges, so the
+  // bars frame the play area rather than compete with it; the HUD's
+  // screen-wide tints lie over it. A layer of its own in framebuffer pixels,
+  // after the HUD (the two never overlap).
+  void ShadeBars(const Viewport& vp) {
+    if (vp.fillsFramebuffer()) return;
+    const Vec2 fb(static_cast<float>(vp.fbWidth), static_cast<float>(vp.fbHeight));
+    const float left = static_cast<float>(vp.x), right = fb.x - static_cast<float>(vp.x + vp.w);
+    const float bottom = static_cast<float>(vp.y), top = fb.y - static_cast<float>(vp.y + vp.h);
+    UiLayer& l = Layer(kBarShadeLayer);
+    l.batch.Begin(fb, 1.f);
+    Image shade;
+    shade.shape = Shape::Rect;
+    shade.color = kBarShade;
+    // A band whose inner edge ramps from clear at the game area to full at
+    // the window's edge, across the bar's width e; its other edges lie far
+    // enough off screen that their ramps never show.
+    auto band = [&](float e, Vec2 lo, Vec2 hi) {
+      if (e < 1.f) return;
+      shade.size = hi - lo;
+      shade.feather = e;
+      l.batch.AddImage(glm::translate(Mat4(1.f), Vec3((lo + hi) * 0.5f, 0.f)), shade);
+    };
+    band(left, {-2.f * left, -left}, {0.5f * left, fb.y + left});
+    band(right, {fb.x - 0.5f * right, -right}, {fb.x + 2.f * right, fb.y + right});
+    band(bottom, {-bottom, -2.f * bottom}, {fb.x + bottom, 0.5f * bottom});
+    band(top, {-top, fb.y - 0.5f * top}, {fb.x + top, fb.y + 2.f * top});
+    EdgeTints tints;
+    for (const CanvasRef& c : canvases) CollectEdgeTints(c.obj, c.world, c.canvas->size, tints);
+    // Each bar whole, in the order the HUD draws its tints; the corners of a
+    // window bigger both ways belong to the side bars.
+    const float areaTop = static_cast<float>(vp.y + vp.h);
+    const Vec2 bars[kEdges][2] = {{{0.f, 0.f}, {left, fb.y}},
+                                  {{fb.x - right, 0.f}, {fb.x, fb.y}},
+                                  {{left, 0.f}, {fb.x - right, bottom}},
+                                  {{left, areaTop}, {fb.x - right, fb.y}}};
+    for (int e = 0; e < kEdges; ++e) {
+      const Vec2 lo = bars[e][0], hi = bars[e][1];
+      if (hi.x - lo.x < 1.f || hi.y - lo.y < 1.f) continue;
+      for (const Color& tint : tints[e]) {
+        shade.color = tint;
+        shade.feather = 0.f;
+        shade.size = hi - lo;
+        l.batch.AddImage(glm::translate(Mat4(1.f), Vec3((lo + hi) * 0.5f, 0.f)), shade);
+      }
+    }
+    l.batch.End();
+    UseUiProgram();
+    const Mat4 proj = glm::ortho(0.f, fb.x, 0.f, fb.y, -1.f, 1.f);
+    glUniformMatrix4fv(uiProg.proj, 1, GL_FALSE, glm::value_ptr(proj));
+    FlushUi(l);
   }
 };
 
@@ -410,6 +531,10 @@ bool Renderer::Init(const std::string& fontPath) {
   glBindBuffer(GL_ARRAY_BUFFER, r.spriteVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vec3)), corners.data(),
                GL_STATIC_DRAW);
+  const std::vector<UiVertex> dots = DotVertices();
+  glGenBuffers(1, &r.uiDotVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, r.uiDotVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dots.size() * sizeof(UiVertex)), dots.data(), GL_STATIC_DRAW);
 
   bool fontOk = r.font.Open(fontPath);
   // Without a font the atlas is one empty texel: glyphs never get made, and
@@ -434,21 +559,20 @@ void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
   r.stats = {};
   if (vp.fbWidth <= 0 || vp.fbHeight <= 0) return;
 
-  // Black bars outside the game area (and everywhere if nothing can draw);
-  // a game area that fills the framebuffer is cleared once, below.
-  const bool bars = vp.x != 0 || vp.y != 0 || vp.w != vp.fbWidth || vp.h != vp.fbHeight;
+  // Black everywhere if nothing can draw; otherwise the scene fills the
+  // whole framebuffer, bars beside the game area included.
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, vp.fbWidth, vp.fbHeight);
   glDepthMask(GL_TRUE);
-  if (bars || !r.programsOk || vp.empty()) {
+  if (!r.programsOk || vp.empty()) {
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
   }
-  if (!r.programsOk || vp.empty()) return;
 
   r.parts.clear();
   r.items.clear();
-  r.uiDraws = 0;
+  for (Impl::UiLayer& l : r.uiLayers) l.used = false;
   r.shadows.clear();
   r.bursts.clear();
   r.canvases.clear();
@@ -469,19 +593,27 @@ void Renderer::Draw(const eng::Context& ctx, const Viewport& vp) {
   for (GLuint i = 0; i < 8; ++i) glDisableVertexAttribArray(i);
   r.enabledAttribs = 0;
 
+  glClearColor(bg.x, bg.y, bg.z, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (cam) r.DrawScene(camObj, *cam, vp);
+
+  // The HUD lives in the game area only.
   glViewport(vp.x, vp.y, vp.w, vp.h);
   glScissor(vp.x, vp.y, vp.w, vp.h);
   glEnable(GL_SCISSOR_TEST);
-  glClearColor(bg.x, bg.y, bg.z, 1.f);
-  glClear(bars ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
-  if (cam) r.DrawScene(camObj, *cam, vp);
   r.DrawUi(vp);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, vp.fbWidth, vp.fbHeight);
+  r.ShadeBars(vp);
   r.meshes.EndFrame();
-  // UI buffers not used this frame (fewer canvases or quads) are let go.
-  while (r.uiBuffers.size() > r.uiDraws) {
-    glDeleteBuffers(1, &r.uiBuffers.back().vbo);
-    r.uiBuffers.pop_back();
+  // The quads of canvases not drawn this frame are let go.
+  for (auto it = r.uiLayers.begin(); it != r.uiLayers.end();) {
+    if (it->used) {
+      ++it;
+      continue;
+    }
+    if (it->vbo) glDeleteBuffers(1, &it->vbo);
+    it = r.uiLayers.erase(it);
   }
 
   glDisable(GL_SCISSOR_TEST);

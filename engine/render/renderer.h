@@ -28,8 +28,9 @@ struct FrameStats {
   int triangles = 0;      // of the meshes drawn
   int vertices = 0;
   size_t uploadBytes = 0; // vertex and index data sent to the GPU this frame
-  size_t uiUploadBytes = 0;  // of which UI quads (sent again only when they change)
-  int uiQuads = 0;        // image, glyph and UI particle quads
+  size_t uiUploadBytes = 0;  // of which UI quads (sent again only when an element's look changes)
+  int uiDrawCalls = 0;    // of drawCalls, the UI's
+  int uiQuads = 0;        // image, glyph and UI particle quads shown
   int sprites = 0;        // blob shadows and 3D particles
 };
 

@@ -106,13 +106,21 @@ void main() {
 }
 )";
 
+// Every UI quad sits in its element's own units; the element's palette entry
+// (a_params.z) places it: two rows of the 2D affine map to the canvas, their
+// w the element's framebuffer pixels per unit (0: not drawn this frame) and
+// the right edge of its fill, then its colour. The edge padding, one unit of
+// 1/w wide for the anti-aliasing ramp (or the feather's), follows the
+// element's size on screen. A shadow is a ring of quads round the middle
+// its shape covers while the shape is opaque there, so those pixels are not
+// shaded twice.
 const char* kUiVs = R"(
 attribute vec2 a_pos;
 attribute vec2 a_local;
 attribute vec4 a_shape;
 attribute vec3 a_params;
-attribute vec4 a_color;
 attribute vec4 a_outline;
+uniform vec4 u_inst[KUI * 3];
 uniform mat4 u_proj;
 varying vec2 v_local;
 varying vec4 v_shape;
@@ -120,32 +128,73 @@ varying vec3 v_params;
 varying vec4 v_color;
 varying vec4 v_outline;
 void main() {
-  v_local = a_local;
-  v_shape = a_shape;
-  v_params = a_params;
-  v_color = a_color;
+  int i = int(a_params.z) * 3;
+  vec4 r0 = u_inst[i], r1 = u_inst[i + 1];
+  float px = r0.w;
+  float kind = a_params.y;
+  float outline = a_params.x;
+  vec4 color = u_inst[i + 2];
+  vec2 local = a_local, p = a_pos;
+  float k = px;
+  if (kind > 0.5 && kind < 1.5) {
+    k = px / a_shape.w;
+  } else {
+    float aa = 1.0 / px;
+    float pad = 2.0 * aa;
+    if (a_shape.w > aa) {
+      k = 1.0 / a_shape.w;
+      pad = a_shape.w * 0.5 + aa;
+    }
+    vec2 h = a_shape.xy;
+    if (kind < 0.5) {
+      local = a_local + sign(a_local) * pad;
+    } else {
+      vec2 outer = h + pad;
+      vec2 lo = vec2(0.0), hi = vec2(0.0);
+      if (kind > 2.5 && color.a >= 1.0) {
+        // Where the shape's distance is below -e its cover is whole.
+        float e = 1.0 / k + outline;
+        vec2 m = a_shape.z < 0.0 ? h * ((1.0 - e / min(h.x, h.y)) * 0.7071) : h - (a_shape.z + e);
+        vec2 l = max(-m - a_pos, -outer);
+        vec2 u = min(vec2(min(m.x, r1.w - e), m.y) - a_pos, outer);
+        if (l.x < u.x && l.y < u.y) {
+          lo = l;
+          hi = u;
+        }
+      }
+      local = kind > 2.5 ? mix(lo, hi, step(0.0, a_local)) : a_local * outer;
+      color = a_outline;
+      outline = 0.0;
+    }
+    p = local + a_pos;
+  }
+  v_local = local;
+  v_shape = vec4(a_shape.xyz, k);
+  v_params = vec3(outline, r1.w, kind > 0.5 && kind < 1.5 ? 1.0 : 0.0);
+  v_color = color;
   v_outline = a_outline;
-  gl_Position = u_proj * vec4(a_pos, 0.0, 1.0);
+  vec2 canvas = vec2(r0.x * p.x + r0.y * p.y + r0.z, r1.x * p.x + r1.y * p.y + r1.z);
+  gl_Position = px > 0.0 ? u_proj * vec4(canvas, 0.0, 1.0) : vec4(2.0, 2.0, 2.0, 1.0);
 }
 )";
 
 // One signed distance d (negative inside, 0 on the outer edge) for shapes
 // and glyphs alike; the outline is the band -outline < d < 0. Shapes carry
-// the outline inside their rectangle, glyphs grow it outward.
+// the outline inside their rectangle, glyphs grow it outward. Only glyphs
+// read the atlas.
 const char* kUiFs = R"(
 uniform sampler2D u_atlas;
 uniform vec2 u_field;  // field value on the glyph edge, atlas pixels per unit of field
 varying vec2 v_local;
 varying vec4 v_shape;  // half size, corner radius (< 0: ellipse), framebuffer px per unit
-varying vec3 v_params; // outline width, right edge of the fill, kind (0 shape, 1 glyph)
+varying vec3 v_params; // outline width, right edge of the fill, glyph (1) or shape (0)
 varying vec4 v_color;
 varying vec4 v_outline;
 void main() {
-  float field = texture2D(u_atlas, v_local).r;
   float outline = v_params.x;
   float d;
   if (v_params.z > 0.5) {
-    d = (u_field.x - field) * u_field.y - outline;
+    d = (u_field.x - texture2D(u_atlas, v_local).r) * u_field.y - outline;
   } else {
     vec2 h = v_shape.xy;
     float r = v_shape.z;
@@ -169,7 +218,8 @@ void main() {
 )";
 
 GLuint Compile(GLenum type, const char* body, const char* name) {
-  std::string src = "#version 100\n#define KMAX " + std::to_string(kMaxInstances) + "\n";
+  std::string src = "#version 100\n#define KMAX " + std::to_string(kMaxInstances) + "\n#define KUI " +
+                    std::to_string(kUiSlots) + "\n";
   if (type == GL_FRAGMENT_SHADER) src += kFragHeader;
   src += body;
   GLuint s = glCreateShader(type);
@@ -227,7 +277,6 @@ bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
                 {kAttrLocal, "a_local"},
                 {kAttrShape, "a_shape"},
                 {kAttrParams, "a_params"},
-                {kAttrColor, "a_color"},
                 {kAttrOutline, "a_outline"}},
                "ui");
   if (!mesh.id || !sprite.id || !ui.id) return false;
@@ -242,6 +291,7 @@ bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
   mesh.style = u(mesh.id, "u_style");
   sprite.viewProj = u(sprite.id, "u_viewProj");
   sprite.inst = u(sprite.id, "u_inst");
+  ui.inst = u(ui.id, "u_inst");
   ui.proj = u(ui.id, "u_proj");
   ui.atlas = u(ui.id, "u_atlas");
   ui.field = u(ui.id, "u_field");

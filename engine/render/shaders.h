@@ -16,8 +16,7 @@ enum Attrib : GLuint {
   kAttrLocal = 1,      // UI
   kAttrShape = 2,
   kAttrParams = 3,
-  kAttrColor = 4,
-  kAttrOutline = 5,
+  kAttrOutline = 4,
 };
 
 // Copies of a mesh (or sprite quads) one draw places from its uniform
@@ -26,6 +25,13 @@ enum Attrib : GLuint {
 // GLES 2 device has.
 constexpr int kMaxInstances = 30;
 constexpr int kInstanceVectors = 4;
+
+// UI elements one draw places from its palette of three vectors each (two
+// rows of the 2D placement on the canvas, with pixels per unit and the fill's
+// edge, and the colour): with the canvas's projection 124 of the 128 vertex
+// uniform vectors.
+constexpr int kUiSlots = 40;
+constexpr int kUiSlotVectors = 3;
 
 struct MeshProgram {
   GLuint id = 0;
@@ -37,7 +43,7 @@ struct SpriteProgram {
 };
 struct UiProgram {
   GLuint id = 0;
-  GLint proj = -1, atlas = -1, field = -1;
+  GLint proj = -1, inst = -1, atlas = -1, field = -1;
 };
 
 // Compiles and links all three; false (with the compiler's log on stderr) if

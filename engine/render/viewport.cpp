@@ -35,4 +35,17 @@ Viewport FitPortraitToWidth(int fbW, int fbH, Vec2* logicalOut) {
   return vp;
 }
 
+Mat4 AreaToFramebufferClip(const Viewport& vp) {
+  Mat4 m(1.f);
+  if (vp.empty() || vp.fillsFramebuffer()) return m;
+  const float fbW = static_cast<float>(vp.fbWidth), fbH = static_cast<float>(vp.fbHeight);
+  // ndc' = ndc * (area / framebuffer) + offset of the area's centre, written
+  // on clip coordinates (times w) so it commutes with the perspective divide.
+  m[0][0] = static_cast<float>(vp.w) / fbW;
+  m[1][1] = static_cast<float>(vp.h) / fbH;
+  m[3][0] = (2.f * static_cast<float>(vp.x) + static_cast<float>(vp.w)) / fbW - 1.f;
+  m[3][1] = (2.f * static_cast<float>(vp.y) + static_cast<float>(vp.h)) / fbH - 1.f;
+  return m;
+}
+
 }  // namespace eng::render

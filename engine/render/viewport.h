@@ -1,6 +1,7 @@
 // The game area inside the framebuffer: a portrait rectangle that fills any
-// phone-shaped window and is letter-boxed (centred, black bars) on anything
-// wider. Pure arithmetic; front ends call FitPortrait on start and on resize.
+// phone-shaped window and is centred on anything wider (or taller), where the
+// room carries on into the bars beside it and the HUD stays in the area.
+// Pure arithmetic; front ends call FitPortrait on start and on resize.
 #pragma once
 #include "engine/math.h"
 
@@ -11,6 +12,7 @@ struct Viewport {
   int x = 0, y = 0, w = 0, h = 0;  // game area in framebuffer pixels, origin bottom-left
   float pixelRatio = 1.f;          // framebuffer pixels per logical pixel
   bool empty() const { return w <= 0 || h <= 0; }
+  bool fillsFramebuffer() const { return x == 0 && y == 0 && w == fbWidth && h == fbHeight; }
 };
 
 // Portrait aspects (width / height) that fill the window as they are.
@@ -30,5 +32,11 @@ constexpr float kLogicalWidth = 390.f;
 // FitPortrait with the pixel ratio that makes the game area kLogicalWidth
 // logical pixels wide.
 Viewport FitPortraitToWidth(int fbW, int fbH, Vec2* logicalOut);
+
+// Takes clip space made for the game area (a lens with the area's aspect) to
+// clip space of the whole framebuffer: every point keeps its pixel in the
+// area, and what the lens would cut off at the area's edges lands in the
+// bars. Identity when the area fills the framebuffer.
+Mat4 AreaToFramebufferClip(const Viewport& vp);
 
 }  // namespace eng::render

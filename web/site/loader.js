@@ -58,6 +58,7 @@
       loadingEl.hidden = true;
       log('Page: first frame after ' + Math.round(window.gavelPage.firstFrameMs) + ' ms');
       registerServiceWorker();
+      watchOrientation();
     },
     fatal: fail,
     firstFrameMs: 0
@@ -102,6 +103,41 @@
     return {};
   }
 
+  // A phone held sideways plays in a column with the room beside it: say
+  // once per turn that upright is better, for a few seconds, and stop at the
+  // first touch. Mice and trackpads (desktop windows) never see it.
+  var kHintSeconds = 5;
+  var hintEl = document.getElementById('turn-hint');
+  var hintTimer = 0;
+  function hideHint() {
+    if (!hintEl.classList.contains('shown')) return;
+    clearTimeout(hintTimer);
+    hintEl.classList.remove('shown');
+    hintTimer = setTimeout(function () { hintEl.hidden = true; }, 500);
+  }
+  function showHint() {
+    clearTimeout(hintTimer);
+    // In the bar beside the game's 9:16 column, clear of the play area.
+    var bar = (window.innerWidth - window.innerHeight * 9 / 16) / 2;
+    hintEl.style.maxWidth = Math.max(bar - 24, 150) + 'px';
+    hintEl.hidden = false;
+    void hintEl.offsetWidth;  // start the fade from transparent
+    hintEl.classList.add('shown');
+    hintTimer = setTimeout(hideHint, kHintSeconds * 1000);
+    log('Page: turn hint shown');
+  }
+  function watchOrientation() {
+    if (!window.matchMedia || !window.matchMedia('(pointer: coarse)').matches) return;
+    var landscape = window.matchMedia('(orientation: landscape)');
+    var update = function () {
+      if (landscape.matches) showHint(); else hideHint();
+    };
+    if (landscape.addEventListener) landscape.addEventListener('change', update);
+    else if (landscape.addListener) landscape.addListener(update);
+    window.addEventListener('touchstart', hideHint, { capture: true, passive: true });
+    update();
+  }
+
   function registerServiceWorker() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch(function (err) {
@@ -136,8 +172,11 @@
       if (!bytes.dataTotal) bytes.dataTotal = Number(m[2]);
       showProgress();
     },
+    // emscripten passes the reason when it has one ("OOM", an assertion);
+    // a bare abort() passes nothing, and "()" would read as a broken page.
     onAbort: function (what) {
-      fail('The game stopped unexpectedly (' + what + '). Reload to try again.');
+      var why = what === undefined || what === null ? '' : String(what).trim();
+      fail('The game stopped unexpectedly' + (why ? ' (' + why + ')' : '') + '. Reload to try again.');
     }
   };
 

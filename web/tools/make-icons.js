@@ -2,7 +2,7 @@
 // plate) into PNG files, with no dependencies: shapes are signed distance
 // functions sampled 4x4 per pixel, and the PNG is written with node's zlib.
 //   node web/tools/make-icons.js OUT_DIR      writes icon-{192,512}.png and
-//                                             maskable-{192,512}.png
+//                                             maskable-512.png
 // "any" icons are a rounded plate with clear corners; "maskable" ones fill
 // the square and keep the emblem inside the central 80% safe zone.
 'use strict';
@@ -121,14 +121,24 @@ function chunk(type, data) {
   crc.writeUInt32BE(crc32(body));
   return Buffer.concat([len, body, crc]);
 }
+// RGBA, or RGB when every pixel is opaque (a quarter fewer bytes to
+// deflate). Rows are left unfiltered: on these flat shapes every PNG filter
+// compresses worse.
 function encodePng(size, rgba) {
+  let opaque = true;
+  for (let i = 3; i < rgba.length && opaque; i += 4) opaque = rgba[i] === 255;
+  const channels = opaque ? 3 : 4;
   const header = Buffer.alloc(13);
   header.writeUInt32BE(size, 0);
   header.writeUInt32BE(size, 4);
   header[8] = 8;   // bits per channel
-  header[9] = 6;   // RGBA
-  const rows = Buffer.alloc(size * (size * 4 + 1));
-  for (let y = 0; y < size; y++) rgba.copy(rows, y * (size * 4 + 1) + 1, y * size * 4, (y + 1) * size * 4);
+  header[9] = opaque ? 2 : 6;   // RGB or RGBA
+  const stride = size * channels + 1;
+  const rows = Buffer.alloc(size * stride);
+  for (let p = 0; p < size * size; p++) {
+    const at = Math.floor(p / size) * stride + 1 + (p % size) * channels;
+    for (let c = 0; c < channels; c++) rows[at + c] = rgba[p * 4 + c];
+  }
   return Buffer.concat([
     Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
     chunk('IHDR', header),
@@ -140,12 +150,12 @@ function encodePng(size, rgba) {
 function makeIcons(outDir) {
   fs.mkdirSync(outDir, { recursive: true });
   const written = [];
-  for (const size of [192, 512]) {
-    for (const maskable of [false, true]) {
-      const file = path.join(outDir, `${maskable ? 'maskable' : 'icon'}-${size}.png`);
-      fs.writeFileSync(file, encodePng(size, render(size, maskable)));
-      written.push(file);
-    }
+  // Installing needs "any" icons of 192 and 512; a launcher that masks
+  // scales the one maskable icon down itself, so a 192 copy is only weight.
+  for (const [size, maskable] of [[192, false], [512, false], [512, true]]) {
+    const file = path.join(outDir, `${maskable ? 'maskable' : 'icon'}-${size}.png`);
+    fs.writeFileSync(file, encodePng(size, render(size, maskable)));
+    written.push(file);
   }
   return written;
 }

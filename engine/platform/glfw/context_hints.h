@@ -1,7 +1,6 @@
-// The GL context both GLFW front ends ask for (the desktop window and the
-// page's canvas, through emscripten's GLFW): OpenGL ES 2.0, which is also
-// WebGL 1, with a 24-bit depth buffer and the given multisampling. Call
-// after glfwInit, before glfwCreateWindow.
+// The GL context the desktop window asks for: OpenGL ES 2.0, which is also
+// what the page's WebGL 1 is, with a 24-bit depth buffer and the given
+// multisampling. Call after glfwInit, before glfwCreateWindow.
 #pragma once
 #include <GLFW/glfw3.h>
 

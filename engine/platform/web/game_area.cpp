@@ -9,11 +9,6 @@ Vec2 GameArea::ToLogical(Vec2 css) const {
   return {t.x * logical.x, (1.f - t.y) * logical.y};
 }
 
-bool GameArea::ContainsCss(Vec2 css) const {
-  const Vec2 max = cssMin + cssSize;
-  return css.x >= cssMin.x && css.x <= max.x && css.y >= cssMin.y && css.y <= max.y;
-}
-
 GameArea AreaFromViewport(int vpX, int vpY, int vpW, int vpH, int fbW, int fbH, Vec2 cssSize,
                           Vec2 logical) {
   // The backing store is CSS size times the device pixel ratio, rounded; the

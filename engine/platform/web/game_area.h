@@ -15,7 +15,6 @@ struct GameArea {
   // Logical position of a CSS point; points outside the area map outside
   // [0, logical] rather than being clamped.
   Vec2 ToLogical(Vec2 css) const;
-  bool ContainsCss(Vec2 css) const;
 };
 
 // The game area of a viewport given in framebuffer pixels with GL's origin

@@ -110,9 +110,11 @@ void WebInput::Install(App* app, const char* canvas) {
   Check(emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, OnKeyDown), "keydown");
 }
 
+// Anywhere on the canvas, bars included: the game decides what a press
+// beside its area reaches.
 void WebInput::Press(Vec2 css) {
-  pressed_ = area_.ContainsCss(css);
-  if (pressed_) Queue(InputEvent::PointerDown, css);
+  pressed_ = true;
+  Queue(InputEvent::PointerDown, css);
 }
 
 void WebInput::Move(Vec2 css) {

@@ -2,9 +2,9 @@
 //
 // Touch and mouse callbacks (emscripten/html5.h) on the canvas turn one
 // pointer at a time into PointerDown/Move/Up in logical pixels inside the
-// letter-boxed game area: the first finger down owns the pointer until it
-// lifts; a press that starts in the letter-box bars is ignored with all that
-// follows it. Every handled event is consumed (preventDefault), so the page
+// game area, points in the bars beside it falling outside the area's bounds:
+// the first finger down owns the pointer until it lifts, wherever it goes.
+// Every handled event is consumed (preventDefault), so the page
 // neither scrolls nor zooms and the browser sends no emulated mouse events
 // after touches. ArrowLeft/ArrowRight become KeyLeft/KeyRight (no repeats).
 //

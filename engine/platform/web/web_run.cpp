@@ -1,14 +1,12 @@
 #include "engine/platform/web/web_run.h"
 
-#include <GLFW/glfw3.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
-#include <exception>
 #include <string>
 #include <utility>
 
 #include "engine/context.h"
-#include "engine/platform/glfw/context_hints.h"
 #include "engine/platform/web/frame_pacer.h"
 #include "engine/platform/web/game_area.h"
 #include "engine/platform/web/web_input.h"
@@ -29,7 +27,7 @@ struct WebLoop {
   explicit WebLoop(App& a, WebOptions o) : app(&a), options(std::move(o)), page(options.canvas) {}
   App* app;
   WebOptions options;
-  GLFWwindow* window = nullptr;
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
   render::Renderer renderer;
   render::Viewport viewport;
   WebPage page;
@@ -37,7 +35,6 @@ struct WebLoop {
   WebLifecycle lifecycle;
   FramePacer pacer;
   bool shown = false;
-  bool stopped = false;
 };
 
 WebLoop* loop = nullptr;  // lives as long as the page
@@ -56,22 +53,11 @@ void Relayout(WebLoop& g) {
        ToString(a.cssSize), " = ", ToString(logical), " logical");
 }
 
-void Stop(WebLoop& g, const char* what) {
-  g.stopped = true;
-  emscripten_cancel_main_loop();
-  LogL("Web: stopped: ", what);
-  g.page.Fatal(std::string("The game stopped: ") + what);
-}
-
-// One game step.
+// One game step. The build has no exceptions: a fault aborts the program,
+// which stops the loop, and the page's onAbort shows it.
 void Step(WebLoop& g, double dt) {
-  if (g.stopped) return;
-  try {
-    g.app->Frame(dt);
-    if (g.options.afterStep) g.options.afterStep(*g.app);
-  } catch (const std::exception& e) {
-    Stop(g, e.what());
-  }
+  g.app->Frame(dt);
+  if (g.options.afterStep) g.options.afterStep(*g.app);
 }
 
 void Frame() {
@@ -82,7 +68,7 @@ void Frame() {
   if (!g.pacer.Tick(emscripten_get_now() / 1000.0, &dt)) return;
   if (g.page.UpdateCanvas()) Relayout(g);
   Step(g, dt);
-  if (g.stopped || g.viewport.empty()) return;
+  if (g.viewport.empty()) return;
   g.renderer.Draw(g.app->ctx(), g.viewport);
   if (!g.shown) {
     g.shown = true;
@@ -92,14 +78,17 @@ void Frame() {
   }
 }
 
+// WebGL 1 with a depth buffer, straight from the page's canvas.
 bool OpenWindow(WebLoop& g) {
-  if (!glfwInit()) return false;
-  glfw::HintGles2Context(emscripten_get_device_pixel_ratio() < kMsaaBelowPixelRatio ? 4 : 0);
-  glfwWindowHint(GLFW_ALPHA_BITS, 0);  // an opaque canvas: the page never shows through
-  g.window = glfwCreateWindow(390, 844, "Gavel", nullptr, nullptr);
-  if (!g.window) return false;
-  glfwMakeContextCurrent(g.window);
-  return true;
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 1;
+  attrs.alpha = false;  // an opaque canvas: the page never shows through
+  attrs.depth = true;
+  attrs.stencil = false;
+  attrs.antialias = emscripten_get_device_pixel_ratio() < kMsaaBelowPixelRatio;
+  g.context = emscripten_webgl_create_context(g.options.canvas.c_str(), &attrs);
+  return g.context > 0 && emscripten_webgl_make_context_current(g.context) == EMSCRIPTEN_RESULT_SUCCESS;
 }
 
 }  // namespace

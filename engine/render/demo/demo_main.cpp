@@ -266,12 +266,20 @@ void BuildBusy(App& app) {
     AddText(s, canvas, "HudText", {195.f, 400.f + i * 20.f}, "Score 1234", 18.f, {1.f, 1.f, 1.f, 1.f});
 }
 
-// Moves every person's parts a little, the way idle animations do.
+// Moves every person's parts a little, the way idle animations do, and
+// slides, pulses and fades the HUD the way its tweens do.
 void Wiggle(Scene& s, float t) {
-  for (auto& r : s.roots())
+  for (auto& r : s.roots()) {
     if (r->name == "Person")
       for (auto& part : r->children())
         part->transform.localEulerAngles.y = 10.f * std::sin(t * 3.f + part->transform.localPosition.y);
+    if (r->name == "Canvas")
+      for (auto& e : r->children()) {
+        e->transform.localPosition.x += std::sin(t * 5.f);
+        e->transform.localScale = Vec3(1.f + 0.1f * std::sin(t * 4.f));
+        if (auto* img = e->GetComponent<Image>()) img->color.w = 0.8f + 0.2f * std::sin(t * 2.f);
+      }
+  }
 }
 
 struct Frame {
@@ -376,13 +384,13 @@ int main(int argc, char** argv) {
     }
     if (!check) return 0;
 
-    // Landscape window: a centred 9:16 area, black bars either side.
+    // Landscape window: a centred 9:16 area, the scene carrying on either side.
     render::Viewport vp;
     Frame land = Render(off, renderer, app, 1600, 900, 1.f, 1, 1, false, &vp);
     auto at = [&](int x, int yFromTop) { return &land.px[(static_cast<size_t>(yFromTop) * land.w + x) * 4]; };
     Expect(vp.w == 506 && vp.x == 547 && app.screenSize() == Vec2(506.f, 900.f), "landscape gives a centred 9:16 area");
-    Expect(Near(at(10, 450), {0.f, 0.f, 0.f, 1.f}, 0) && Near(at(1590, 450), {0.f, 0.f, 0.f, 1.f}, 0),
-           "bars beside the game area are black");
+    Expect(!Near(at(10, 450), {0.f, 0.f, 0.f, 1.f}, 10) && !Near(at(1590, 450), {0.f, 0.f, 0.f, 1.f}, 10),
+           "the scene fills the bars beside the game area");
     Expect(!Near(at(800, 450), {0.f, 0.f, 0.f, 1.f}, 10), "the game area is drawn");
     render::WritePng(out.substr(0, out.size() - 4) + "_landscape.png", land.w, land.h, land.px);
   }
@@ -434,7 +442,8 @@ int main(int argc, char** argv) {
                 st.drawCalls, st.meshParts, st.triangles, st.uploadBytes, st.uiQuads, st.sprites);
     Expect(st.drawCalls < kBusyDrawCallBudget,
            "busy frame stays under " + std::to_string(kBusyDrawCallBudget) + " draw calls");
-    Expect(st.uploadBytes == 0, "moving parts are placed by the GPU: nothing is uploaded after the first frames");
+    Expect(st.uploadBytes == 0,
+           "moving parts and the animated HUD are placed by the GPU: nothing is uploaded after the first frames");
     render::WritePng(out.substr(0, out.size() - 4) + "_busy.png", f.w, f.h, f.px);
   }
   Expect(glErrors == 0, "no GL errors");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -104,24 +105,78 @@ TEST_F(Layout, CapitalsSitCentredAndLinesStackDownward) {
   EXPECT_EQ(two[0].min.x, two[1].min.x);
 }
 
+// Quads of `text` in two atlases are the same, glyph for glyph.
+void ExpectSameLayout(const FontAtlas& a, const FontAtlas& b, const char* text) {
+  std::vector<GlyphQuad> qa, qb;
+  LayoutText(a, text, 37.f, Align::Center, qa);
+  LayoutText(b, text, 37.f, Align::Center, qb);
+  ASSERT_EQ(qa.size(), qb.size()) << text;
+  for (size_t i = 0; i < qa.size(); ++i) {
+    EXPECT_EQ(qa[i].min, qb[i].min) << text;
+    EXPECT_EQ(qa[i].max, qb[i].max) << text;
+    EXPECT_EQ(qa[i].uvMin, qb[i].uvMin) << text;
+    EXPECT_EQ(qa[i].uvMax, qb[i].uvMax) << text;
+  }
+}
+
+// The pixels of one glyph's place in the atlas, row by row.
+std::vector<uint8_t> GlyphPixels(const FontAtlas& f, const Glyph& g) {
+  std::vector<uint8_t> out;
+  const int x0 = static_cast<int>(std::lround(g.uvMin.x * f.width));
+  const int y0 = static_cast<int>(std::lround(g.uvMax.y * f.height));
+  for (int y = y0; y < y0 + static_cast<int>(g.size.y); ++y)
+    out.insert(out.end(), f.pixels.begin() + y * f.width + x0, f.pixels.begin() + y * f.width + x0 + static_cast<int>(g.size.x));
+  return out;
+}
+
+// The bake keeps the glyphs the game's texts use: those lay out and look
+// exactly as built from the font; every other one is blank.
 TEST_F(Layout, TheBakedAtlasLaysOutLikeTheOneBuiltFromTheFont) {
   FontAtlas baked;
   ASSERT_TRUE(baked.Open(GAVEL_FONT_ATLAS));
   EXPECT_EQ(baked.width, font_->width);
   EXPECT_EQ(baked.height, font_->height);
-  EXPECT_TRUE(baked.pixels == font_->pixels);
-  for (const char* text : {"Objection!", "AVATAR Toy 42%\nWAVE", "?"}) {
-    std::vector<GlyphQuad> a, b;
-    LayoutText(baked, text, 37.f, Align::Center, a);
-    LayoutText(*font_, text, 37.f, Align::Center, b);
-    ASSERT_EQ(a.size(), b.size()) << text;
-    for (size_t i = 0; i < a.size(); ++i) {
-      EXPECT_EQ(a[i].min, b[i].min) << text;
-      EXPECT_EQ(a[i].max, b[i].max) << text;
-      EXPECT_EQ(a[i].uvMin, b[i].uvMin) << text;
-      EXPECT_EQ(a[i].uvMax, b[i].uvMax) << text;
-    }
+  for (const char* text : {"Objection!", "AVATAR Toy 42\nWAVE", "?"}) ExpectSameLayout(baked, *font_, text);
+  size_t inked = 0;
+  for (int c = FontAtlas::kFirst; c <= FontAtlas::kLast; ++c) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c)));
+    EXPECT_EQ(baked.glyph(c).advance, font_->glyph(c).advance);
+    if (!baked.glyph(c).visible) continue;
+    EXPECT_TRUE(GlyphPixels(baked, baked.glyph(c)) == GlyphPixels(*font_, font_->glyph(c)));
+    inked += GlyphPixels(baked, baked.glyph(c)).size();
   }
+  // Nothing outside the kept glyphs: the blanked ones left no ink behind.
+  EXPECT_LE(static_cast<size_t>(std::count_if(baked.pixels.begin(), baked.pixels.end(), [](uint8_t p) { return p != 0; })), inked);
+}
+
+// KeepOnly, Save and Load: the kept glyphs come back pixel for pixel and lay
+// out as before (kerning included); the others draw nothing, keep their
+// advance and lose their kerning.
+TEST_F(Layout, KeptGlyphsSurviveTheBakeAndTheRestAreBlank) {
+  FontAtlas kept = *font_;
+  kept.KeepOnly("ATVWa");
+  const std::string path = testing::TempDir() + "kept.atlas";
+  ASSERT_TRUE(kept.Save(path));
+  FontAtlas loaded;
+  ASSERT_TRUE(loaded.Load(path));
+  EXPECT_TRUE(loaded.pixels == kept.pixels);
+  ExpectSameLayout(loaded, *font_, "AVATA WAVA");
+  ASSERT_NE(font_->Kern('A', 'V'), 0.f);
+  EXPECT_EQ(loaded.Kern('A', 'V'), font_->Kern('A', 'V'));
+  ExpectSameLayout(loaded, *font_, "A VAT");
+  for (int c : {'R', 'B', 'v', '%'}) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(c)));
+    EXPECT_FALSE(loaded.glyph(c).visible);
+    EXPECT_EQ(loaded.glyph(c).advance, font_->glyph(c).advance);
+    const std::vector<uint8_t> where = GlyphPixels(loaded, font_->glyph(c));  // its place in the full atlas
+    ASSERT_FALSE(where.empty());
+    EXPECT_TRUE(std::all_of(where.begin(), where.end(), [](uint8_t p) { return p == 0; }));
+  }
+  std::vector<GlyphQuad> q;
+  LayoutText(loaded, "AR", 37.f, Align::Left, q);
+  EXPECT_EQ(q.size(), 1u);
+  EXPECT_EQ(loaded.Kern('A', 'R'), 0.f);
+  EXPECT_TRUE(loaded.glyph(' ').advance > 0.f);
 }
 
 // A damaged or foreign file leaves the atlas empty (no text drawn) and says
@@ -130,11 +185,14 @@ TEST(FontAtlasFile, DamagedFilesAreRefusedWithALogLine) {
   std::ifstream in(GAVEL_FONT_ATLAS, std::ios::binary);
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(good.size(), 1000u);
-  std::string otherTag = good, formerSize = good, badRange = good, hugeKerning = good;
+  std::string otherTag = good, formerSize = good, badRange = good, hugeKerning = good, outside = good;
   otherTag[7] = '9';
   formerSize[7] = '2';  // baked at 64 pixels to the em: its glyphs would come out twice too big
   badRange[8] = 0;  // the first code point
-  hugeKerning.replace(8 + 8 * 4 + 95 * (9 * 4 + 1), 4, "\xff\xff\xff\x7f");
+  // After the tag, range and size (8 + 4 * 4), scale and metrics (5 * 4), 15 bytes a glyph.
+  const size_t glyphs = 8 + 4 * 4 + 5 * 4, glyphBytes = 15;
+  hugeKerning.replace(glyphs + 95 * glyphBytes, 4, "\xff\xff\xff\x7f");
+  outside.replace(glyphs + ('A' - 32) * glyphBytes + 10, 2, "\xff\x7f");  // A's left edge past the atlas
   const struct {
     const char* name;
     std::string bytes;
@@ -148,6 +206,7 @@ TEST(FontAtlasFile, DamagedFilesAreRefusedWithALogLine) {
       {"one byte too many", good + "x", "wrong number of pixels"},
       {"another glyph range", badRange, "another glyph range"},
       {"kerning count past the table", hugeKerning, "damaged kerning"},
+      {"a glyph outside the atlas", outside, "damaged glyph"},
   };
   const std::string path = testing::TempDir() + "damaged.atlas";
   for (const auto& c : cases) {

@@ -102,9 +102,10 @@ TEST(GameArea, LetterBoxedColumnOnAWideWindow) {
   const Vec2 mid = a.ToLogical({600.f, 400.f});
   EXPECT_NEAR(mid.x, 225.f, 1e-3f);
   EXPECT_NEAR(mid.y, 400.f, 1e-3f);
-  EXPECT_TRUE(a.ContainsCss({375.f, 0.f}));
-  EXPECT_FALSE(a.ContainsCss({374.f, 400.f}));
-  EXPECT_FALSE(a.ContainsCss({826.f, 400.f}));
+  // The bars beside the column lie outside [0, 450]: the swipe surface takes them.
+  EXPECT_NEAR(a.ToLogical({375.f, 0.f}).x, 0.f, 1e-3f);
+  EXPECT_LT(a.ToLogical({374.f, 400.f}).x, 0.f);
+  EXPECT_GT(a.ToLogical({826.f, 400.f}).x, 450.f);
 }
 
 TEST(GameArea, TallPhoneBarsAboveAndBelow) {
@@ -113,7 +114,7 @@ TEST(GameArea, TallPhoneBarsAboveAndBelow) {
   EXPECT_NEAR(a.cssMin.y, 50.f, 1e-3f);  // GL's bottom-left y becomes CSS top
   EXPECT_NEAR(a.ToLogical({0.f, 50.f}).y, 700.f, 1e-3f);
   EXPECT_NEAR(a.ToLogical({0.f, 750.f}).y, 0.f, 1e-3f);
-  EXPECT_FALSE(a.ContainsCss({150.f, 20.f}));
+  EXPECT_GT(a.ToLogical({150.f, 20.f}).y, 700.f);
 }
 
 }  // namespace
