@@ -196,6 +196,7 @@ describe('when the program aborts', () => {
       await game.page.evaluate((w) => window.Module.onAbort(w === null ? undefined : w), what ?? null);
       await game.page.waitForSelector('html[data-gavel="error"]');
       assert.equal(await game.page.textContent('#error-text'), says, String(what));
+      assert.equal(await game.page.textContent('#error-title'), 'Gavel stopped', 'not "can\'t run here" once it ran');
     }
     await game.close();
   });

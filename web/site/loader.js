@@ -29,11 +29,14 @@
   function log(text) { console.log(text); }
 
   var failed = false;
-  function fail(message) {
+  // heading: for faults after the game has started, where "can't run here"
+  // would read wrong.
+  function fail(message, heading) {
     if (failed) return;
     failed = true;
     root.dataset.gavel = 'error';
     loadingEl.hidden = true;
+    if (heading) document.getElementById('error-title').textContent = heading;
     errorTextEl.textContent = message;
     errorEl.hidden = false;
     console.error('Gavel: ' + message);
@@ -156,7 +159,7 @@
 
   canvas.addEventListener('webglcontextlost', function (e) {
     e.preventDefault();
-    fail('The graphics were reset by the browser. Reload to continue; your progress is saved.');
+    fail('The graphics were reset by the browser. Reload to continue; your progress is saved.', 'Gavel stopped');
   });
 
   window.Module = {
@@ -176,7 +179,7 @@
     // a bare abort() passes nothing, and "()" would read as a broken page.
     onAbort: function (what) {
       var why = what === undefined || what === null ? '' : String(what).trim();
-      fail('The game stopped unexpectedly' + (why ? ' (' + why + ')' : '') + '. Reload to try again.');
+      fail('The game stopped unexpectedly' + (why ? ' (' + why + ')' : '') + '. Reload to try again.', 'Gavel stopped');
     }
   };
 
