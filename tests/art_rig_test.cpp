@@ -290,4 +290,37 @@ TEST(ArtRoom, SeatsLieOffTheAisleBetweenTheDoorsAndTheBench) {
   EXPECT_LT(women, static_cast<int>(seats.size()));
 }
 
+// Within each strip of the room, what stands on the floor of the gallery and
+// the aisle (carpet, rug, pews, the bar) is drawn before the floor's planks,
+// so the depth test spares the planks' hidden pixels instead of shading them
+// and then painting over them.
+TEST(ArtRoom, WhatStandsOnTheFloorIsDrawnBeforeTheFloor) {
+  art::Kit kit;
+  eng::Scene scene;
+  Object* room = art::BuildRoom(kit, scene);
+  int stripsWithFloor = 0;
+  for (const auto& child : room->children()) {
+    const auto* mr = child->GetComponent<eng::MeshRenderer>();
+    if (!mr || !mr->mesh) continue;
+    const eng::Mesh& m = *mr->mesh;
+    long firstFloor = -1, lastOnFloor = -1;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+      bool floorTop = true, onFloor = true;
+      for (size_t k = 0; k < 3; ++k) {
+        const eng::Vertex& v = m.vertices[m.indices[t + k]];
+        floorTop = floorTop && std::fabs(v.pos.y - art::kFloorY) < 1e-4f && v.normal.y > 0.99f;
+        onFloor = onFloor && v.pos.y > art::kFloorY + 1e-3f && v.pos.y < art::kFloorY + 1.2f &&
+                  std::fabs(v.pos.z) < 4.f && v.pos.x > -9.f && v.pos.x < 2.5f;
+      }
+      const long tri = static_cast<long>(t / 3);
+      if (floorTop && firstFloor < 0) firstFloor = tri;
+      if (onFloor) lastOnFloor = tri;
+    }
+    if (firstFloor < 0) continue;
+    ++stripsWithFloor;
+    EXPECT_LT(lastOnFloor, firstFloor) << child->name;
+  }
+  EXPECT_GT(stripsWithFloor, 0);
+}
+
 }  // namespace
