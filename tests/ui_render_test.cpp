@@ -1,7 +1,8 @@
-// The HUD's quads stay on the GPU: an element that moves, scales, turns or
-// fades sends no vertex after the first frame, one whose look changes sends
-// its own quads once, and every frame looks like a fresh renderer's drawing
-// of the same state. Drawn through the surfaceless offscreen path.
+// The HUD's quads stay on the GPU: an element that moves, scales, turns,
+// fades, shows or hides sends no vertex after the first frame, one whose look
+// changes sends its own quads once, and every frame looks like a fresh
+// renderer's drawing of the same state, however its draws are split. Drawn
+// through the surfaceless offscreen path.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -58,6 +59,8 @@ struct Hud {
   eng::Text* label = nullptr;
   eng::Image* badge = nullptr;
   eng::Text* line = nullptr;
+  eng::Object* popup = nullptr;  // inactive from the start
+  eng::Text* popupTitle = nullptr;
 
   explicit Hud(eng::render::Offscreen& target) : gl(target) {
     eng::Tween::Init(8);
@@ -99,6 +102,17 @@ struct Hud {
     line = l->AddComponent<eng::Text>();
     line->text = "ORDER IN THE COURT";
     line->fontSize = 24.f;
+    popup = canvas->AddChild("Popup");
+    popup->transform.localPosition = {270.f, 650.f, 0.f};
+    auto* sheet = popup->AddComponent<eng::Image>();
+    sheet->size = {150.f, 100.f};
+    sheet->color = kPanel;
+    sheet->shadowColor = {0.f, 0.f, 0.f, 0.35f};
+    sheet->shadowOffset = 5.f;
+    popupTitle = popup->AddChild("Title")->AddComponent<eng::Text>();
+    popupTitle->text = "GUILTY?";
+    popupTitle->fontSize = 28.f;
+    popup->SetActive(false);
     eng::Vec2 logical;
     vp = eng::render::FitPortrait(kW, kH, 1.f, &logical);
     game.app().SetScreenSize(logical);
@@ -175,6 +189,109 @@ TEST_F(UiRender, AnimatingTheHudSendsNoVertices) {
   }
 }
 
+// Showing or hiding a subtree (one inactive since before the first frame
+// included) sends nothing, leaves the elements after it alone, and shows
+// exactly what a fresh renderer shows.
+TEST_F(UiRender, ShowingAndHidingSendsNothing) {
+  const eng::Vec2 popupAt{300.f, 675.f}, badgeAt{180.f, 430.f};
+  struct Row {
+    const char* name;
+    std::function<void(Hud&)> change;
+    bool popupShows, badgeShows;  // at the end
+  };
+  const Row rows[] = {
+      {"a panel never shown opens", [](Hud& h) { h.popup->SetActive(true); }, true, true},
+      {"an element in the middle goes", [](Hud& h) { h.badge->object()->SetActive(false); }, false, false},
+      {"the whole card goes", [](Hud& h) { h.panel->SetActive(false); }, false, false},
+      {"opens and closes at once",
+       [](Hud& h) {
+         h.popup->SetActive(true);
+         h.badge->object()->SetActive(false);
+       },
+       true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Hud hud(gl);
+    hud.Draw();
+    Pixels now;
+    for (int frame = 1; frame <= 6; ++frame) {
+      if (frame == 2) row.change(hud);
+      if (frame == 4) row.change(hud);  // again: no change
+      hud.game.Frame();
+      now = hud.Draw();
+      EXPECT_EQ(hud.stats().uploadBytes, 0u) << "frame " << frame;
+    }
+    EXPECT_EQ(MaxDiff(now, hud.DrawFresh()), 0);
+    EXPECT_EQ(Near(At(now, popupAt), kPanel), row.popupShows);
+    EXPECT_EQ(Near(At(now, badgeAt), eng::Color{1.f, 0.8f, 0.1f, 1.f}), row.badgeShows);
+    // Shown again, it is all still there.
+    hud.popup->SetActive(!hud.popup->activeSelf());
+    hud.badge->object()->SetActive(true);
+    hud.panel->SetActive(true);
+    hud.game.Frame();
+    now = hud.Draw();
+    EXPECT_EQ(hud.stats().uploadBytes, 0u);
+    EXPECT_EQ(MaxDiff(now, hud.DrawFresh()), 0);
+  }
+}
+
+// Runs of big shapes drawn apart from the glyphs between them (without the
+// atlas read) look like the same elements drawn in one draw per palette by
+// the program that reads glyphs.
+TEST_F(UiRender, ShapesDrawnApartLookTheSame) {
+  Hud hud(gl);
+  hud.popup->SetActive(true);
+  const eng::Color ink{0.1f, 0.1f, 0.2f, 1.f};
+  struct Look {
+    eng::Shape shape;
+    eng::Color color, outlineColor;
+    float outlineWidth, fill, feather, turnDeg, scale, shadow;
+  };
+  const Look looks[] = {
+      {eng::Shape::RoundRect, kPanel, ink, 0.f, 1.f, 0.f, 0.f, 1.f, 6.f},
+      {eng::Shape::RoundRect, {0.2f, 0.5f, 0.9f, 0.6f}, ink, 4.f, 1.f, 0.f, 0.f, 1.f, 6.f},
+      {eng::Shape::Rect, kPanel, {0.1f, 0.1f, 0.2f, 0.5f}, 5.f, 0.6f, 0.f, 15.f, 1.f, 0.f},
+      {eng::Shape::Pill, kPanel, ink, 2.f, 0.35f, 0.f, 0.f, 1.3f, 4.f},
+      {eng::Shape::Circle, {0.9f, 0.3f, 0.2f, 1.f}, ink, 3.f, 1.f, 0.f, 0.f, 1.f, 0.f},
+      {eng::Shape::RoundRect, kPanel, ink, 0.f, 1.f, 14.f, -20.f, 0.8f, 0.f},
+  };
+  for (size_t i = 0; i < std::size(looks); ++i) {
+    const Look& look = looks[i];
+    eng::Object* o = hud.canvas->AddChild("Card");
+    o->transform.localPosition = {110.f + 170.f * (i % 2), 130.f + 120.f * (i / 2), 0.f};
+    o->transform.localEulerAngles = {0.f, 0.f, look.turnDeg};
+    o->transform.localScale = eng::Vec3(look.scale);
+    auto* img = o->AddComponent<eng::Image>();
+    img->shape = look.shape;
+    img->size = {140.f, 90.f};
+    img->cornerRadius = 20.f;
+    img->color = look.color;
+    img->outlineColor = look.outlineColor;
+    img->outlineWidth = look.outlineWidth;
+    img->fillAmount = look.fill;
+    img->feather = look.feather;
+    img->shadowColor = {0.f, 0.f, 0.f, look.shadow > 0.f ? 0.4f : 0.f};
+    img->shadowOffset = look.shadow;
+    auto* t = o->AddChild("Caption")->AddComponent<eng::Text>();  // over the card: a glyph run between shapes
+    t->text = "EXHIBIT";
+    t->fontSize = 22.f;
+    t->outlineColor = ink;
+    t->outlineWidth = 1.5f;
+  }
+  hud.game.Frame();
+  const Pixels apart = hud.Draw();
+  const int apartDraws = hud.stats().uiDrawCalls;
+  eng::render::Renderer merged;
+  ASSERT_TRUE(merged.Init(kFont));
+  merged.SetDrawBudget(0);
+  // The same sums, compiled into two programs: a software rasteriser may
+  // round an edge pixel one step apart, never more.
+  EXPECT_LE(MaxDiff(apart, hud.Draw(merged)), 1);
+  EXPECT_GT(apartDraws, merged.stats().uiDrawCalls) << "the shapes were drawn apart";
+  EXPECT_LE(hud.stats().drawCalls, 99);
+}
+
 // A look that changes is sent once, in the frame it changes, while the panel
 // keeps sliding; a label of as many letters sends no more than its own quads.
 TEST_F(UiRender, AChangedLookIsSentOnce) {
@@ -186,12 +303,16 @@ TEST_F(UiRender, AChangedLookIsSentOnce) {
   };
   const Row rows[] = {
       {"text of as many letters", [](Hud& h) { h.label->text = "DAY 2"; }, labelBytes},
-      {"longer text", [](Hud& h) { h.label->text = "DAY 10"; }, SIZE_MAX},
+      {"longer text", [](Hud& h) { h.label->text = "DAY 10"; }, 6 * 4 * sizeof(eng::render::UiVertex)},
+      {"shorter text", [](Hud& h) { h.label->text = "DAY"; }, labelBytes},
+      {"text outgrowing its room", [](Hud& h) { h.label->text = "DAY 1 OF THE TRIAL"; }, SIZE_MAX},
+      {"text outgrowing its room while hidden", [](Hud& h) { h.popupTitle->text = "NOT GUILTY?"; },
+       16 * 4 * sizeof(eng::render::UiVertex)},
       {"font size", [](Hud& h) { h.label->fontSize = 36.f; }, labelBytes},
       {"shape size", [](Hud& h) { h.badge->size = eng::Vec2(30.f); }, 4 * sizeof(eng::render::UiVertex)},
       {"a new element", [](Hud& h) { h.panel->AddChild("Star")->AddComponent<eng::Image>()->size = eng::Vec2(20.f); },
        SIZE_MAX},
-      {"an element gone", [](Hud& h) { h.badge->object()->SetActive(false); }, SIZE_MAX},
+      {"an element destroyed", [](Hud& h) { eng::Destroy(h.badge->object()); }, SIZE_MAX},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -211,6 +332,41 @@ TEST_F(UiRender, AChangedLookIsSentOnce) {
       EXPECT_EQ(MaxDiff(now, hud.DrawFresh()), 0) << "the buffer holds what a fresh one would";
     }
     EXPECT_EQ(sends, 1);
+  }
+}
+
+// A hasty frame: texts growing past their room and shrinking, panels shown
+// and hidden, elements made and destroyed, several in one frame, every
+// frame looking like a fresh renderer's drawing of it.
+TEST_F(UiRender, ManyChangesAtOnceStayLikeAFreshDrawing) {
+  Hud hud(gl);
+  hud.Draw();
+  std::vector<eng::Object*> stars;
+  const char* words[] = {"", "DAY", "DAY 12", "THE COURT IS IN SESSION", "OK", "ORDER! ORDER IN THE COURT!"};
+  uint32_t seed = 7;
+  auto next = [&seed](size_t n) { return ((seed = seed * 1664525u + 1013904223u) >> 8 & 0xffffu) % n; };
+  for (int frame = 1; frame <= 40; ++frame) {
+    SCOPED_TRACE(frame);
+    hud.label->text = words[next(std::size(words))];
+    if (next(2)) hud.line->text = words[next(std::size(words))];
+    if (next(3) == 0) hud.popupTitle->text = words[next(std::size(words))];
+    if (next(2)) hud.popup->SetActive(!hud.popup->activeSelf());
+    if (next(3) == 0) hud.badge->object()->SetActive(!hud.badge->object()->activeSelf());
+    if (next(4) == 0) {
+      eng::Object* star = hud.panel->AddChild("Star");
+      star->transform.localPosition = {-50.f + 10.f * static_cast<float>(stars.size()), -30.f, 0.f};
+      auto* img = star->AddComponent<eng::Image>();
+      img->shape = eng::Shape::Circle;
+      img->size = eng::Vec2(14.f);
+      img->color = {1.f, 1.f, 0.f, 1.f};
+      stars.push_back(star);
+    } else if (!stars.empty() && next(4) == 0) {
+      eng::Destroy(stars.front());
+      stars.erase(stars.begin());
+    }
+    hud.game.Frame();
+    const Pixels now = hud.Draw();
+    EXPECT_EQ(MaxDiff(now, hud.DrawFresh()), 0);
   }
 }
 

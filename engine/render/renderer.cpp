@@ -30,6 +30,10 @@ constexpr Color kNoCameraBackground{0.1f, 0.1f, 0.12f, 1.f};
 constexpr size_t kUiMinCapacity = 4096;  // vertices of a canvas's buffer (192 KB)
 constexpr Color kBarShade{0.08f, 0.05f, 0.04f, 0.45f};  // at the window's edge
 constexpr uint64_t kBarShadeLayer = ~uint64_t{0};      // no canvas has this id
+constexpr int kDrawBudget = 99;  // draw calls a frame may take: fewer than 100
+// A run of shapes is drawn apart from the glyphs around it (one more draw
+// call, without the atlas read) when it covers at least this many pixels.
+constexpr float kSplitMinPixels = 8000.f;
 
 // Frustum planes (inward, normalised) of a GL clip-space matrix.
 struct Frustum {
@@ -86,6 +90,7 @@ struct Renderer::Impl {
   GLuint uiDotVbo = 0;
   MeshBatcher meshes;
   FrameStats stats;
+  int drawBudget = kDrawBudget;
   uint32_t enabledAttribs = 0;
 
   // Collected per frame.
@@ -335,7 +340,9 @@ struct Renderer::Impl {
 
   // Sends what changed of a layer's quads, then draws them in order (a draw
   // per palette, and per 16-bit index range), so later still lands on top.
-  void FlushUi(UiLayer& l) {
+  // Runs of shapes split off from the glyphs of their palette while
+  // `headroom` draw calls are left and the split pays; the rest draw merged.
+  void FlushUi(UiLayer& l, int* headroom) {
     const UiBatch& b = l.batch;
     const std::vector<UiVertex>& v = b.vertices();
     if (v.size() > l.capacity) {
@@ -345,15 +352,28 @@ struct Renderer::Impl {
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(l.capacity * sizeof(UiVertex)), nullptr, GL_STATIC_DRAW);
       glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(v.size() * sizeof(UiVertex)), v.data());
       CountUiUpload(v.size());
-    } else if (b.dirtyEnd() > b.dirtyBegin()) {
-      const size_t n = b.dirtyEnd() - b.dirtyBegin();
-      glBindBuffer(GL_ARRAY_BUFFER, l.vbo);
-      glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(b.dirtyBegin() * sizeof(UiVertex)),
-                      static_cast<GLsizeiptr>(n * sizeof(UiVertex)), &v[b.dirtyBegin()]);
-      CountUiUpload(n);
+    } else {
+      for (const UiRange& r : b.dirty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, l.vbo);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(r.begin * sizeof(UiVertex)),
+                        static_cast<GLsizeiptr>((r.end - r.begin) * sizeof(UiVertex)), &v[r.begin]);
+        CountUiUpload(r.end - r.begin);
+      }
     }
-    for (const UiDraw& d : b.draws()) {
-      glUniform4fv(uiProg.inst, static_cast<GLsizei>(d.slots * kUiSlotVectors),
+    const std::vector<UiDraw>& draws = b.draws();
+    SplitUiDraws(draws, headroom);
+    GLuint program = 0;
+    for (size_t i = 0; i < draws.size();) {
+      // Up to the next cut: one draw of the pieces between.
+      UiDraw d = draws[i];
+      while (++i < draws.size() && !uiCut[i]) {
+        d.glyphs = d.glyphs || draws[i].glyphs;
+        d.quads = (draws[i].firstVertex - d.firstVertex) / 4 + draws[i].quads;
+        d.slots = draws[i].slots;
+      }
+      const GLuint want = d.glyphs ? uiProg.id : uiProg.shapesId;
+      if (want != program) glUseProgram(program = want);
+      glUniform4fv(d.glyphs ? uiProg.inst : uiProg.shapesInst, static_cast<GLsizei>(d.slots * kUiSlotVectors),
                    &b.palette()[d.firstSlot * kUiSlotVectors].x);
       for (size_t q = 0; q < d.quads; q += kMaxQuadsPerDraw) {
         BindUiVertices(d.dots ? uiDotVbo : l.vbo, d.firstVertex + q * 4);
@@ -364,17 +384,53 @@ struct Renderer::Impl {
     stats.uiQuads += static_cast<int>(b.quadsShown());
   }
 
-  void VisitUi(UiBatch& ui, const Object* o, const Mat4& world) {
+  // Where a layer's draws are cut (uiCut[i]: draw i starts a draw call of
+  // its own, not drawn with the one before): at every palette's start, and
+  // round the runs of shapes worth it, the biggest first, while `headroom`
+  // lasts.
+  std::vector<char> uiCut;
+  std::vector<size_t> uiRuns;
+  void SplitUiDraws(const std::vector<UiDraw>& draws, int* headroom) {
+    uiCut.assign(draws.size(), 0);
+    uiRuns.clear();
+    for (size_t i = 0; i < draws.size(); ++i) {
+      uiCut[i] = !draws[i].joined;
+      const bool inPalette = draws[i].joined || (i + 1 < draws.size() && draws[i + 1].joined);
+      if (inPalette && !draws[i].glyphs && draws[i].shapePixels >= kSplitMinPixels) uiRuns.push_back(i);
+    }
+    if (!headroom) return;
+    std::sort(uiRuns.begin(), uiRuns.end(),
+              [&](size_t a, size_t b) { return draws[a].shapePixels > draws[b].shapePixels; });
+    for (size_t i : uiRuns) {
+      const bool after = i + 1 < draws.size() && !uiCut[i + 1];
+      const int cost = int{!uiCut[i]} + int{after};
+      if (cost > *headroom) continue;
+      uiCut[i] = 1;
+      if (after) uiCut[i + 1] = 1;
+      *headroom -= cost;
+    }
+  }
+
+  // Draw calls a layer takes with no run split off.
+  static int MergedUiDraws(const UiBatch& b) {
+    int n = 0;
+    for (const UiDraw& d : b.draws()) n += !d.joined;
+    return n;
+  }
+
+  // Inactive subtrees too, hidden: their quads are made once, before they
+  // first show, and showing or hiding them sends nothing.
+  void VisitUi(UiBatch& ui, const Object* o, const Mat4& world, bool shown) {
     for (auto& c : o->components()) {
       if (auto* img = dynamic_cast<const Image*>(c.get()))
-        ui.AddImage(world, *img);
+        ui.AddImage(world, *img, shown);
       else if (auto* text = dynamic_cast<const Text*>(c.get()))
-        ui.AddText(world, *text, font);
+        ui.AddText(world, *text, font, shown);
       else if (auto* pb = dynamic_cast<const ParticleBurst*>(c.get()))
-        ui.AddParticles(world, *pb);
+        ui.AddParticles(world, *pb, shown);
     }
     for (auto& child : o->children())
-      if (child->activeSelf()) VisitUi(ui, child.get(), world * child->transform.localMatrix());
+      VisitUi(ui, child.get(), world * child->transform.localMatrix(), shown && child->activeSelf());
   }
 
   UiLayer& Layer(uint64_t canvasId) {
@@ -399,9 +455,23 @@ struct Renderer::Impl {
     Attribs((1u << kAttrPos) | (1u << kAttrLocal) | (1u << kAttrShape) | (1u << kAttrParams) | (1u << kAttrOutline));
   }
 
+  // Both UI programs draw in canvas units of `size`.
+  void UiProjection(Vec2 size) {
+    const Mat4 proj = glm::ortho(0.f, size.x, 0.f, size.y, -1.f, 1.f);
+    glUseProgram(uiProg.shapesId);
+    glUniformMatrix4fv(uiProg.shapesProj, 1, GL_FALSE, glm::value_ptr(proj));
+    glUseProgram(uiProg.id);
+    glUniformMatrix4fv(uiProg.proj, 1, GL_FALSE, glm::value_ptr(proj));
+  }
+
+  // Every canvas is collected first, so the draw calls left in the budget
+  // (the bars' layer kept aside) can go to the runs of shapes worth a draw
+  // of their own.
+  std::vector<size_t> uiDrawn;  // of uiLayers
   void DrawUi(const Viewport& vp) {
     if (canvases.empty()) return;
-    UseUiProgram();
+    uiDrawn.clear();
+    int headroom = drawBudget - stats.drawCalls - (vp.fillsFramebuffer() ? 0 : 2);
     for (const CanvasRef& c : canvases) {
       Vec2 size = c.canvas->size;
       if (size.x <= 0.f || size.y <= 0.f) {
@@ -409,12 +479,16 @@ struct Renderer::Impl {
         continue;
       }
       UiLayer& l = Layer(c.obj->id());
-      const Mat4 proj = glm::ortho(0.f, size.x, 0.f, size.y, -1.f, 1.f);
-      glUniformMatrix4fv(uiProg.proj, 1, GL_FALSE, glm::value_ptr(proj));
       l.batch.Begin(size, static_cast<float>(vp.w) / size.x);
-      VisitUi(l.batch, c.obj, c.world);
+      VisitUi(l.batch, c.obj, c.world, true);
       l.batch.End();
-      FlushUi(l);
+      uiDrawn.push_back(static_cast<size_t>(&l - uiLayers.data()));
+      headroom -= MergedUiDraws(l.batch);
+    }
+    UseUiProgram();
+    for (size_t i : uiDrawn) {
+      UiProjection(uiLayers[i].batch.canvas());
+      FlushUi(uiLayers[i], &headroom);
     }
   }
 
@@ -495,9 +569,8 @@ struct Renderer::Impl {
     }
     l.batch.End();
     UseUiProgram();
-    const Mat4 proj = glm::ortho(0.f, fb.x, 0.f, fb.y, -1.f, 1.f);
-    glUniformMatrix4fv(uiProg.proj, 1, GL_FALSE, glm::value_ptr(proj));
-    FlushUi(l);
+    UiProjection(fb);
+    FlushUi(l, nullptr);
   }
 };
 
@@ -505,6 +578,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 int Renderer::drawCalls() const { return impl_->stats.drawCalls; }
+void Renderer::SetDrawBudget(int calls) { impl_->drawBudget = calls; }
 const FrameStats& Renderer::stats() const { return impl_->stats; }
 
 bool Renderer::Init(const std::string& fontPath) {

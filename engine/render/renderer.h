@@ -48,6 +48,10 @@ class Renderer {
   bool Init(const std::string& fontPath);
   void Draw(const eng::Context& ctx, const Viewport& vp);
   int drawCalls() const;  // of the last Draw
+  // Draw calls a frame may take (99 unless set, after Init): the HUD spends
+  // what the scene leaves on drawing its big shapes apart from its glyphs.
+  // Frames that need more still draw whole.
+  void SetDrawBudget(int calls);
   const FrameStats& stats() const;
 
  private:

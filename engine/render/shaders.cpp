@@ -181,7 +181,9 @@ void main() {
 // One signed distance d (negative inside, 0 on the outer edge) for shapes
 // and glyphs alike; the outline is the band -outline < d < 0. Shapes carry
 // the outline inside their rectangle, glyphs grow it outward. Only glyphs
-// read the atlas.
+// read the atlas; a software rasteriser pays for that read on every pixel of
+// a draw that may have glyphs, so draws of shapes alone use a copy built
+// without them.
 const char* kUiFs = R"(
 uniform sampler2D u_atlas;
 uniform vec2 u_field;  // field value on the glyph edge, atlas pixels per unit of field
@@ -193,9 +195,12 @@ varying vec4 v_outline;
 void main() {
   float outline = v_params.x;
   float d;
+#ifdef UI_GLYPHS
   if (v_params.z > 0.5) {
     d = (u_field.x - texture2D(u_atlas, v_local).r) * u_field.y - outline;
-  } else {
+  } else
+#endif
+  {
     vec2 h = v_shape.xy;
     float r = v_shape.z;
     if (r < 0.0) {
@@ -217,9 +222,9 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body, const char* name) {
+GLuint Compile(GLenum type, const char* body, const char* name, const char* defines) {
   std::string src = "#version 100\n#define KMAX " + std::to_string(kMaxInstances) + "\n#define KUI " +
-                    std::to_string(kUiSlots) + "\n";
+                    std::to_string(kUiSlots) + "\n" + defines;
   if (type == GL_FRAGMENT_SHADER) src += kFragHeader;
   src += body;
   GLuint s = glCreateShader(type);
@@ -239,8 +244,8 @@ GLuint Compile(GLenum type, const char* body, const char* name) {
 }
 
 GLuint Link(const char* vs, const char* fs, std::initializer_list<std::pair<GLuint, const char*>> attribs,
-            const char* name) {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+            const char* name, const char* defines = "") {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, name, defines), f = Compile(GL_FRAGMENT_SHADER, fs, name, defines);
   if (!v || !f) {
     if (v) glDeleteShader(v);
     if (f) glDeleteShader(f);
@@ -272,14 +277,14 @@ bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
                  {{kAttrPos, "a_pos"}, {kAttrNormal, "a_normal"}, {kAttrMeshColor, "a_color"}, {kAttrSlot, "a_slot"}},
                  "mesh");
   sprite.id = Link(kSpriteVs, kSpriteFs, {{kAttrPos, "a_pos"}}, "sprite");
-  ui.id = Link(kUiVs, kUiFs,
-               {{kAttrPos, "a_pos"},
-                {kAttrLocal, "a_local"},
-                {kAttrShape, "a_shape"},
-                {kAttrParams, "a_params"},
-                {kAttrOutline, "a_outline"}},
-               "ui");
-  if (!mesh.id || !sprite.id || !ui.id) return false;
+  const std::initializer_list<std::pair<GLuint, const char*>> uiAttribs = {{kAttrPos, "a_pos"},
+                                                                         {kAttrLocal, "a_local"},
+                                                                         {kAttrShape, "a_shape"},
+                                                                         {kAttrParams, "a_params"},
+                                                                         {kAttrOutline, "a_outline"}};
+  ui.id = Link(kUiVs, kUiFs, uiAttribs, "ui", "#define UI_GLYPHS\n");
+  ui.shapesId = Link(kUiVs, kUiFs, uiAttribs, "ui shapes");
+  if (!mesh.id || !sprite.id || !ui.id || !ui.shapesId) return false;
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
   mesh.viewProj = u(mesh.id, "u_viewProj");
@@ -295,11 +300,13 @@ bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
   ui.proj = u(ui.id, "u_proj");
   ui.atlas = u(ui.id, "u_atlas");
   ui.field = u(ui.id, "u_field");
+  ui.shapesInst = u(ui.shapesId, "u_inst");
+  ui.shapesProj = u(ui.shapesId, "u_proj");
   return true;
 }
 
 void DeletePrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
-  for (GLuint* p : {&mesh.id, &sprite.id, &ui.id}) {
+  for (GLuint* p : {&mesh.id, &sprite.id, &ui.id, &ui.shapesId}) {
     if (*p) glDeleteProgram(*p);
     *p = 0;
   }

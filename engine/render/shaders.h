@@ -44,6 +44,9 @@ struct SpriteProgram {
 struct UiProgram {
   GLuint id = 0;
   GLint proj = -1, inst = -1, atlas = -1, field = -1;
+  // The same program without glyphs (no atlas read), for draws of shapes alone.
+  GLuint shapesId = 0;
+  GLint shapesProj = -1, shapesInst = -1;
 };
 
 // Compiles and links all three; false (with the compiler's log on stderr) if

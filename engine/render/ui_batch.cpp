@@ -38,82 +38,181 @@ float CornerRadius(Shape shape, float radius, Vec2 half) {
   return 0.f;
 }
 
+// A text's room is its quads rounded up, so a longer one mostly fits in place.
+constexpr size_t kTextRoomQuads = 8;
+// Spare quads after each palette's run, for an element in it that outgrows its room.
+constexpr size_t kRunSpareQuads = 32;
+
+// A quad of no area (the element's slot, wherever it is).
+UiVertex Blank(float slot) { return {Vec2(0.f), Vec2(0.f), Vec4(0.f), Vec3(0.f, kUiGlyph, slot), {}}; }
+
 }  // namespace
 
 void UiBatch::Begin(Vec2 canvasSize, float pxPerUnit) {
   canvas_ = canvasSize;
   pxPerUnit_ = pxPerUnit;
   cursor_ = 0;
-  changed_ = false;
-  dirtyBegin_ = dirtyEnd_ = 0;
-  chunkSlots_ = 0;
+  diverged_ = false;
+  dirty_.clear();
+  runSlots_ = 0;
   afterBurst_ = false;
   draws_.clear();
   palette_.clear();
-  chunkOpen_ = false;
+  drawOpen_ = false;
   quadsShown_ = 0;
 }
 
+size_t UiBatch::quads() const {
+  size_t n = 0;
+  for (const Element& e : elements_) n += e.used / 4;
+  return n;
+}
+
 bool UiBatch::SameImage(const Element& e, const Image& img) const {
-  return e.kind == Element::kImage && e.shape == img.shape && Same(e.size, glm::abs(img.size)) &&
-         Same(e.cornerRadius, img.cornerRadius) && Same(e.outlineWidth, img.outlineWidth) &&
-         Same(e.feather, img.feather) && e.outlineRgba == Pack(img.outlineColor) &&
-         e.shadow == (img.shadowColor.w > 0.f) &&
+  return e.shape == img.shape && Same(e.size, glm::abs(img.size)) && Same(e.cornerRadius, img.cornerRadius) &&
+         Same(e.outlineWidth, img.outlineWidth) && Same(e.feather, img.feather) &&
+         e.outlineRgba == Pack(img.outlineColor) && e.shadow == (img.shadowColor.w > 0.f) &&
          (!e.shadow || (Same(e.shadowOffset, img.shadowOffset) && e.shadowRgba == Pack(img.shadowColor)));
 }
 
 bool UiBatch::SameText(const Element& e, const Text& t) const {
-  return e.kind == Element::kText && Same(e.fontSize, t.fontSize) && e.align == t.align &&
-         e.centreInk == t.centreInk && Same(e.outlineWidth, t.outlineWidth) && e.outlineRgba == Pack(t.outlineColor) &&
-         e.text == t.text;
+  return Same(e.fontSize, t.fontSize) && e.align == t.align && e.centreInk == t.centreInk &&
+         Same(e.outlineWidth, t.outlineWidth) && e.outlineRgba == Pack(t.outlineColor) && e.text == t.text;
 }
 
-const UiBatch::Element* UiBatch::Peek() const {
-  return !changed_ && cursor_ < elements_.size() ? &elements_[cursor_] : nullptr;
+void UiBatch::SetLook(Element& e, const Image& img) {
+  e.shape = img.shape;
+  e.size = glm::abs(img.size);
+  e.cornerRadius = img.cornerRadius;
+  e.outlineWidth = img.outlineWidth;
+  e.feather = img.feather;
+  e.outlineRgba = Pack(img.outlineColor);
+  e.shadow = img.shadowColor.w > 0.f;
+  e.shadowOffset = e.shadow ? img.shadowOffset : 0.f;
+  e.shadowRgba = e.shadow ? Pack(img.shadowColor) : 0u;
+}
+
+void UiBatch::SetLook(Element& e, const Text& t) {
+  e.text = t.text;
+  e.fontSize = t.fontSize;
+  e.align = t.align;
+  e.centreInk = t.centreInk;
+  e.outlineWidth = t.outlineWidth;
+  e.outlineRgba = Pack(t.outlineColor);
+}
+
+UiBatch::Element* UiBatch::Kept(Element::Kind kind) {
+  if (diverged_) return nullptr;
+  if (cursor_ < elements_.size() && elements_[cursor_].kind == kind) return &elements_[cursor_];
+  Diverge();
+  return nullptr;
 }
 
 void UiBatch::Diverge() {
-  // The old quads are kept to send only what really differs.
-  changed_ = true;
-  changedFrom_ = cursor_ < elements_.size() ? elements_[cursor_].firstVertex : vertices_.size();
-  before_.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(changedFrom_), vertices_.end());
-  vertices_.resize(changedFrom_);
+  // From the end of the element before; the old quads are kept to send only
+  // what really differs.
+  diverged_ = true;
+  if (cursor_ > 0) {
+    const Element& prev = elements_[cursor_ - 1];
+    divergedFrom_ = prev.firstVertex + prev.room;
+    runOpen_ = prev.kind != Element::kBurst;
+  } else {
+    divergedFrom_ = 0;
+    runOpen_ = false;
+  }
+  before_.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(divergedFrom_), vertices_.end());
+  vertices_.resize(divergedFrom_);
   elements_.resize(cursor_);
 }
 
-UiBatch::Element& UiBatch::Next(bool same) {
-  if (!changed_ && same) return elements_[cursor_++];
-  if (!changed_) Diverge();
-  ++cursor_;
+UiBatch::Element& UiBatch::Append(Element::Kind kind) {
   Element& e = elements_.emplace_back();
-  e.firstVertex = vertices_.size();
+  e.kind = kind;
   return e;
 }
 
-void UiBatch::Made(Element& e) {
-  e.vertexCount = vertices_.size() - e.firstVertex;
-  e.hasSlot = e.vertexCount > 0;
-  if (!e.hasSlot) return;
-  // A draw's palette holds kUiSlots entries; a burst's dots draw between two.
-  e.newChunk = afterBurst_ || chunkSlots_ == 0 || chunkSlots_ >= kUiSlots;
-  const float slot = static_cast<float>(e.newChunk ? 0 : chunkSlots_);
-  for (size_t v = e.firstVertex; v < vertices_.size(); ++v) vertices_[v].params.z = slot;
+void UiBatch::EndRun() {
+  if (!runOpen_) return;
+  vertices_.insert(vertices_.end(), kRunSpareQuads * 4, Blank(0.f));
+  runOpen_ = false;
+}
+
+void UiBatch::Place(Element& e) {
+  if (e.kind == Element::kBurst) {
+    // A burst's dots draw between two palettes.
+    EndRun();
+    e.firstVertex = vertices_.size();
+    return;
+  }
+  e.newChunk = afterBurst_ || runSlots_ == 0 || runSlots_ >= kUiSlots;
+  if (e.newChunk) EndRun();
+  runOpen_ = true;
+  e.slot = e.newChunk ? 0 : runSlots_;
+  for (UiVertex& v : made_) v.params.z = static_cast<float>(e.slot);
+  e.firstVertex = vertices_.size();
+  e.used = made_.size();
+  e.room = e.kind == Element::kText ? (e.used / 4 / kTextRoomQuads + 1) * kTextRoomQuads * 4 : e.used;
+  vertices_.insert(vertices_.end(), made_.begin(), made_.end());
+  vertices_.insert(vertices_.end(), e.room - e.used, made_.empty() ? Blank(e.slot) : made_.back());
+}
+
+bool UiBatch::Rewrite(size_t index) {
+  Element& e = elements_[index];
+  for (UiVertex& v : made_) v.params.z = static_cast<float>(e.slot);
+  if (made_.size() > e.room) {
+    // Outgrown: the rest of its run moves up into the run's spare room.
+    size_t next = index + 1;
+    while (next < elements_.size() && !elements_[next].newChunk && elements_[next].kind != Element::kBurst) ++next;
+    const size_t runEnd = next < elements_.size() ? elements_[next].firstVertex : vertices_.size();
+    const Element& last = elements_[next - 1];
+    const size_t tail = last.firstVertex + last.room;
+    const size_t room = (made_.size() / 4 / kTextRoomQuads + 1) * kTextRoomQuads * 4;
+    const size_t grow = room - e.room;
+    if (tail + grow > runEnd) return false;
+    const auto at = vertices_.begin();
+    std::copy_backward(at + static_cast<std::ptrdiff_t>(e.firstVertex + e.room), at + static_cast<std::ptrdiff_t>(tail),
+                       at + static_cast<std::ptrdiff_t>(tail + grow));
+    for (size_t i = index + 1; i < next; ++i) elements_[i].firstVertex += grow;
+    e.room = room;
+    Dirty(e.firstVertex, tail + grow);
+  }
+  const size_t reach = std::max(made_.size(), e.used);
+  std::copy(made_.begin(), made_.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(e.firstVertex));
+  std::fill(vertices_.begin() + static_cast<std::ptrdiff_t>(e.firstVertex + made_.size()),
+            vertices_.begin() + static_cast<std::ptrdiff_t>(e.firstVertex + e.room),
+            made_.empty() ? Blank(e.slot) : made_.back());
+  Dirty(e.firstVertex, e.firstVertex + reach);
+  e.used = made_.size();
+  return true;
 }
 
 void UiBatch::Track(const Element& e) {
-  if (e.kind == Element::kBurst) afterBurst_ = true;
-  if (!e.hasSlot) return;
-  chunkSlots_ = e.newChunk ? 1 : chunkSlots_ + 1;
+  if (e.kind == Element::kBurst) {
+    afterBurst_ = true;
+    return;
+  }
+  runSlots_ = e.newChunk ? 1 : runSlots_ + 1;
   afterBurst_ = false;
+}
+
+void UiBatch::Dirty(size_t begin, size_t end) {
+  if (end <= begin) return;
+  if (!dirty_.empty() && begin <= dirty_.back().end) {
+    dirty_.back().begin = std::min(dirty_.back().begin, begin);
+    dirty_.back().end = std::max(dirty_.back().end, end);
+    return;
+  }
+  dirty_.push_back({begin, end});
 }
 
 void UiBatch::Vertex(Vec2 pos, Vec2 local, Vec4 shape, Vec3 params, uint32_t rgba) {
   UiVertex v{pos, local, shape, params, {}};
   std::memcpy(v.outline, &rgba, 4);
-  vertices_.push_back(v);
+  made_.push_back(v);
 }
 
 void UiBatch::BuildImage(Element& e) {
+  made_.clear();
   const Vec2 half = e.size * 0.5f;
   if (!(half.x > 0.f && half.y > 0.f && std::isfinite(half.x) && std::isfinite(half.y))) return;
   const float radius = CornerRadius(e.shape, e.cornerRadius, half);
@@ -143,6 +242,7 @@ void UiBatch::BuildImage(Element& e) {
 }
 
 void UiBatch::BuildText(Element& e, const FontAtlas& font) {
+  made_.clear();
   if (!(e.fontSize > 0.f && std::isfinite(e.fontSize)) || !font.ok()) return;
   LayoutText(font, e.text, e.fontSize, e.align, glyphs_);
   if (glyphs_.empty()) return;
@@ -171,72 +271,64 @@ void UiBatch::BuildText(Element& e, const FontAtlas& font) {
   }
 }
 
-void UiBatch::AddImage(const Mat4& world, const Image& img) {
-  const Element* old = Peek();
-  const bool same = old && SameImage(*old, img);
-  Element& e = Next(same);
-  if (!same) {
-    e.kind = Element::kImage;
-    e.shape = img.shape;
-    e.size = glm::abs(img.size);
-    e.cornerRadius = img.cornerRadius;
-    e.outlineWidth = img.outlineWidth;
-    e.feather = img.feather;
-    e.outlineRgba = Pack(img.outlineColor);
-    e.shadow = img.shadowColor.w > 0.f;
-    e.shadowOffset = e.shadow ? img.shadowOffset : 0.f;
-    e.shadowRgba = e.shadow ? Pack(img.shadowColor) : 0u;
-    BuildImage(e);
-    Made(e);
+void UiBatch::AddImage(const Mat4& world, const Image& img, bool shown) {
+  Element* e = Kept(Element::kImage);
+  if (e && !SameImage(*e, img)) {
+    SetLook(*e, img);
+    BuildImage(*e);
+    if (!Rewrite(cursor_)) Diverge(), e = nullptr;
   }
-  Track(e);
-  if (!e.hasSlot) return;
+  if (!e) {
+    e = &Append(Element::kImage);
+    SetLook(*e, img);
+    BuildImage(*e);
+    Place(*e);
+  }
+  ++cursor_;
+  Track(*e);
   const float px = pxPerUnit_ * AreaScale(world);  // framebuffer pixels per local unit
-  const Vec2 half = e.size * 0.5f;
+  const Vec2 half = e->size * 0.5f;
   const float fill = std::clamp(img.fillAmount, 0.f, 1.f);
   const bool shape = img.color.w > 0.f || (img.outlineWidth > 0.f && img.outlineColor.w > 0.f);
-  const bool shadow = e.shadow && img.color.w + img.outlineColor.w > 0.f;
-  const bool show = px > 0.f && fill > 0.f && (shape || shadow);
-  const float pad = show ? std::max(2.f, e.feather * 0.5f * px + 1.f) / px : 0.f;  // the shader's edge padding
-  Entry(e, world, px, -half.x + 2.f * half.x * fill, img.color, show, pad);
+  const bool shadow = e->shadow && img.color.w + img.outlineColor.w > 0.f;
+  const bool show = shown && px > 0.f && fill > 0.f && (shape || shadow);
+  const float pad = show ? std::max(2.f, e->feather * 0.5f * px + 1.f) / px : 0.f;  // the shader's edge padding
+  Entry(*e, world, px, -half.x + 2.f * half.x * fill, img.color, show, pad);
 }
 
-void UiBatch::AddText(const Mat4& world, const Text& t, const FontAtlas& font) {
-  const Element* old = Peek();
-  const bool same = old && SameText(*old, t);
-  Element& e = Next(same);
-  if (!same) {
-    e.kind = Element::kText;
-    e.text = t.text;
-    e.fontSize = t.fontSize;
-    e.align = t.align;
-    e.centreInk = t.centreInk;
-    e.outlineWidth = t.outlineWidth;
-    e.outlineRgba = Pack(t.outlineColor);
-    BuildText(e, font);
-    Made(e);
+void UiBatch::AddText(const Mat4& world, const Text& t, const FontAtlas& font, bool shown) {
+  Element* e = Kept(Element::kText);
+  if (e && !SameText(*e, t)) {
+    SetLook(*e, t);
+    BuildText(*e, font);
+    if (!Rewrite(cursor_)) Diverge(), e = nullptr;
   }
-  Track(e);
-  if (!e.hasSlot) return;
+  if (!e) {
+    e = &Append(Element::kText);
+    SetLook(*e, t);
+    BuildText(*e, font);
+    Place(*e);
+  }
+  ++cursor_;
+  Track(*e);
   const float px = pxPerUnit_ * AreaScale(world);
   const bool shows = t.color.w > 0.f || (t.outlineWidth > 0.f && t.outlineColor.w > 0.f);
-  Entry(e, world, px, 0.f, t.color, px > 0.f && shows, 0.f);
+  Entry(*e, world, px, 0.f, t.color, shown && px > 0.f && shows, 0.f);
 }
 
-void UiBatch::AddParticles(const Mat4& world, const ParticleBurst& burst) {
-  const Element* old = Peek();
-  const bool same = old && old->kind == Element::kBurst;
-  Element& e = Next(same);
-  if (!same) {
-    e.kind = Element::kBurst;
-    Made(e);
+void UiBatch::AddParticles(const Mat4& world, const ParticleBurst& burst, bool shown) {
+  Element* e = Kept(Element::kBurst);
+  if (!e) {
+    e = &Append(Element::kBurst);
+    Place(*e);
   }
-  Track(e);
-  CloseChunk();
-  if (pxPerUnit_ <= 0.f) return;
+  ++cursor_;
+  Track(*e);
+  CloseDraw();
+  if (pxPerUnit_ <= 0.f || !shown) return;
   // Each dot is the unit dot scaled to its size: its edge stays as sharp.
   const Vec2 origin{world[3].x, world[3].y};
-  UiDraw dots{true, 0, 0, palette_.size() / kUiSlotVectors, 0};
+  UiDraw dots{true, false, false, 0, 0, palette_.size() / kUiSlotVectors, 0, 0.f};
   Particle p;
   for (int i = 0; i < burst.count; ++i) {
     if (!EvaluateParticle(burst, i, true, &p)) continue;
@@ -244,10 +336,11 @@ void UiBatch::AddParticles(const Mat4& world, const ParticleBurst& burst) {
     palette_.insert(palette_.end(), {Vec4(p.size, 0.f, at.x, pxPerUnit_ * p.size),
                                      Vec4(0.f, p.size, at.y, 0.5f + 1.f / p.size), Quantised(p.color)});
     ++quadsShown_;
+    dots.shapePixels += pxPerUnit_ * pxPerUnit_ * p.size * p.size;
     if (++dots.slots == kUiSlots) {
       dots.quads = dots.slots;
       draws_.push_back(dots);
-      dots = {true, 0, 0, palette_.size() / kUiSlotVectors, 0};
+      dots = {true, false, false, 0, 0, palette_.size() / kUiSlotVectors, 0, 0.f};
     }
   }
   if (dots.slots > 0) {
@@ -259,48 +352,66 @@ void UiBatch::AddParticles(const Mat4& world, const ParticleBurst& burst) {
 void UiBatch::Entry(const Element& e, const Mat4& world, float px, float fillEdge, Color color, bool show,
                     float pad) {
   if (e.newChunk) {
-    CloseChunk();
-    chunk_ = {false, 0, 0, palette_.size() / kUiSlotVectors, 0};
-    chunkOpen_ = true;
-    chunkShows_ = false;
+    CloseDraw();
+    paletteFirst_ = palette_.size() / kUiSlotVectors;
   }
   // Local units to the canvas, in the two rows the shader reads.
   const Vec4 row0(world[0][0], world[1][0], world[3][0], px);
   const Vec4 row1(world[0][1], world[1][1], world[3][1], fillEdge);
-  if (show) {
+  Vec2 lo(1e30f), hi(-1e30f);
+  if (show && e.used > 0) {
     // Wholly off the canvas (a panel parked below the screen): nothing to do.
-    Vec2 lo(1e30f), hi(-1e30f);
     for (Vec2 c : {e.lo - pad, Vec2(e.hi.x + pad, e.lo.y - pad), e.hi + pad, Vec2(e.lo.x - pad, e.hi.y + pad)}) {
       const Vec2 p(row0.x * c.x + row0.y * c.y + row0.z, row1.x * c.x + row1.y * c.y + row1.z);
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
     }
     show = lo.x < canvas_.x && lo.y < canvas_.y && hi.x > 0.f && hi.y > 0.f;
+  } else {
+    show = false;
   }
   palette_.insert(palette_.end(), {show ? row0 : Vec4(0.f), row1, Quantised(color)});
-  ++chunk_.slots;
   if (!show) return;
-  // The draw covers the shown elements' quads; hidden ones at its ends are left out.
-  const size_t end = e.firstVertex + e.vertexCount;
-  if (!chunkShows_) chunk_.firstVertex = e.firstVertex;
-  chunk_.quads = (end - chunk_.firstVertex) / 4;
-  chunkShows_ = true;
-  quadsShown_ += e.vertexCount / 4;
+  // A draw covers its shown elements' quads; hidden ones at its ends are
+  // left out. A new one starts where glyphs start or stop.
+  const bool glyphs = e.kind == Element::kText;
+  if (drawOpen_ && draw_.glyphs != glyphs) {
+    CloseDraw();
+    draw_.joined = true;
+  } else if (!drawOpen_) {
+    draw_.joined = false;
+  }
+  if (!drawOpen_) {
+    draw_.dots = false;
+    draw_.glyphs = glyphs;
+    draw_.firstVertex = e.firstVertex;
+    draw_.firstSlot = paletteFirst_;
+    draw_.shapePixels = 0.f;
+    drawOpen_ = true;
+  }
+  draw_.quads = (e.firstVertex + e.used - draw_.firstVertex) / 4;
+  draw_.slots = palette_.size() / kUiSlotVectors - paletteFirst_;
+  if (!glyphs) {
+    const Vec2 a = glm::clamp(lo, Vec2(0.f), canvas_), b = glm::clamp(hi, Vec2(0.f), canvas_);
+    draw_.shapePixels += (b.x - a.x) * (b.y - a.y) * pxPerUnit_ * pxPerUnit_;
+  }
+  quadsShown_ += e.used / 4;
 }
 
-void UiBatch::CloseChunk() {
-  if (chunkOpen_ && chunkShows_) draws_.push_back(chunk_);
-  chunkOpen_ = false;
+void UiBatch::CloseDraw() {
+  if (drawOpen_) draws_.push_back(draw_);
+  drawOpen_ = false;
 }
 
 void UiBatch::End() {
-  if (!changed_ && cursor_ < elements_.size()) Diverge();  // elements gone from the end
-  CloseChunk();
-  if (!changed_) return;
-  // Send what differs from what the buffer holds: a label of as many
-  // letters changes only its own quads.
-  const UiVertex* now = vertices_.data() + changedFrom_;
-  const size_t n = vertices_.size() - changedFrom_, m = std::min(n, before_.size());
+  if (!diverged_ && cursor_ < elements_.size()) Diverge();  // elements gone from the end
+  if (diverged_) EndRun();
+  CloseDraw();
+  if (!diverged_) return;
+  // Send what differs from what the buffer held: the same quads in the same
+  // places are not sent again.
+  const UiVertex* now = vertices_.data() + divergedFrom_;
+  const size_t n = vertices_.size() - divergedFrom_, m = std::min(n, before_.size());
   auto same = [&](size_t i) { return std::memcmp(&now[i], &before_[i], sizeof(UiVertex)) == 0; };
   size_t first = 0;
   while (first < m && same(first)) ++first;
@@ -308,8 +419,7 @@ void UiBatch::End() {
   size_t last = n;
   if (n <= before_.size())
     while (last > first && same(last - 1)) --last;
-  dirtyBegin_ = changedFrom_ + first;
-  dirtyEnd_ = changedFrom_ + last;
+  Dirty(divergedFrom_ + first, divergedFrom_ + last);
 }
 
 std::vector<UiVertex> DotVertices() {

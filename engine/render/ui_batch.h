@@ -1,13 +1,18 @@
 // The screen-space UI of one canvas, kept for the GPU: every Image, Text and
-// screen-space particle burst under the canvas becomes quads in the
-// element's own units, made once; per frame only each element's placement,
-// colour and fill are collected into a uniform palette (kUiSlots entries per
-// draw) that the UI shader places the quads from. Moving, scaling, turning
-// or fading an element therefore changes no vertex. An element's quads are
-// made again when its own look changes (text, font size, shape, size,
-// outline, shadow) or an element before it comes or goes; `dirty` says which
-// vertices to send then. Particles are placed the same way from a shared
-// buffer of unit dots (DotVertices).
+// screen-space particle burst under the canvas, inactive ones included,
+// becomes quads in the element's own units, made once; per frame only each
+// element's placement, colour and fill are collected into a uniform palette
+// (kUiSlots entries per draw) that the UI shader places the quads from.
+// Moving, scaling, turning, fading, showing or hiding an element therefore
+// changes no vertex: a hidden one keeps its quads and its palette entry
+// says not to draw them. An element's quads are made again, in place, when
+// its own look changes (text, font size, shape, size, outline, shadow); a
+// text keeps spare room so a longer one usually fits, and each palette's
+// run of quads keeps spare room after it, so an element that outgrows its
+// own moves only the ones after it in that run. Only elements that come or
+// go (made or destroyed) lay out the rest again. `dirty` says which
+// vertices to send. Particles are placed the same way from a shared buffer
+// of unit dots (DotVertices).
 // Hierarchy order is kept: later elements draw over earlier ones.
 // CPU only; the renderer uploads and draws what is collected here.
 #pragma once
@@ -41,12 +46,26 @@ constexpr int kMaxQuadsPerDraw = 16384;  // 65536 vertices: the 16-bit index lim
 
 // One draw: `quads` quads from `firstVertex` of the canvas's buffer (or of the
 // dot buffer), placed by palette entries [firstSlot, firstSlot + slots).
+// `glyphs`: some shown quad reads the atlas (otherwise the shape-only
+// program draws it the same). `joined`: the same palette as the draw before
+// it, split off only where glyphs start or stop; drawing the two as one
+// (from the first's start to the second's end) looks the same.
+// `shapePixels`: about how many pixels its shapes cover (for glyph-free
+// draws), what a split saves.
 struct UiDraw {
   bool dots = false;
+  bool glyphs = false;
+  bool joined = false;
   size_t firstVertex = 0;
   size_t quads = 0;
   size_t firstSlot = 0;
   size_t slots = 0;
+  float shapePixels = 0.f;
+};
+
+// A range of vertices to send, [begin, end).
+struct UiRange {
+  size_t begin = 0, end = 0;
 };
 
 class UiBatch {
@@ -54,20 +73,23 @@ class UiBatch {
   // A frame of a canvas `canvasSize` units big, drawn `pxPerUnit` framebuffer
   // pixels per canvas unit; then every element in hierarchy order, then End.
   void Begin(Vec2 canvasSize, float pxPerUnit);
-  // world: the element's world matrix (canvas units).
-  void AddImage(const Mat4& world, const Image& image);
-  void AddText(const Mat4& world, const Text& text, const FontAtlas& font);
-  void AddParticles(const Mat4& world, const ParticleBurst& burst);
+  // world: the element's world matrix (canvas units); shown: active in the
+  // hierarchy (a hidden element keeps its place and its quads).
+  void AddImage(const Mat4& world, const Image& image, bool shown = true);
+  void AddText(const Mat4& world, const Text& text, const FontAtlas& font, bool shown = true);
+  void AddParticles(const Mat4& world, const ParticleBurst& burst, bool shown = true);
   void End();
+  Vec2 canvas() const { return canvas_; }
 
-  // Every element's quads, four vertices each (corners -,- +,- +,+ -,+).
+  // The buffer: every element's quads and spare room, four vertices per
+  // quad (corners -,- +,- +,+ -,+); spare quads have no area.
   const std::vector<UiVertex>& vertices() const { return vertices_; }
-  size_t quads() const { return vertices_.size() / 4; }
-  // Vertices that changed in the last frame, [begin, end); empty if none did.
-  size_t dirtyBegin() const { return dirtyBegin_; }
-  size_t dirtyEnd() const { return dirtyEnd_; }
-  // This frame's draws in order, their palette (kUiSlotVectors per entry)
-  // and the quads they show.
+  // Quads made for the elements, spare room left out.
+  size_t quads() const;
+  // Vertices that changed in the last frame, in order, apart.
+  const std::vector<UiRange>& dirty() const { return dirty_; }
+  // This frame's draws in order (split where glyphs start or stop), their
+  // palette (kUiSlotVectors per entry) and the quads they show.
   const std::vector<UiDraw>& draws() const { return draws_; }
   const std::vector<Vec4>& palette() const { return palette_; }
   size_t quadsShown() const { return quadsShown_; }
@@ -84,48 +106,60 @@ class UiBatch {
     uint32_t outlineRgba = 0, shadowRgba = 0;
     std::string text;
     // Made from the above:
-    size_t firstVertex = 0, vertexCount = 0;
-    bool hasSlot = false;   // has quads, placed by one palette entry
+    size_t firstVertex = 0;
+    size_t used = 0;  // vertices made
+    size_t room = 0;  // vertices it may use in place
+    int slot = -1;    // its palette entry in its run (bursts: none)
     bool newChunk = false;  // its entry starts a draw's palette
     Vec2 lo{0.f}, hi{0.f};  // bounds of its quads before the edge padding
   };
 
   bool SameImage(const Element& e, const Image& img) const;
   bool SameText(const Element& e, const Text& t) const;
-  // The element at the cursor if nothing before it changed this frame.
-  const Element* Peek() const;
-  // The element at the cursor: reused when `same`, otherwise made anew, and
-  // every one after it too (their quads move).
-  Element& Next(bool same);
-  void Diverge();  // the elements from the cursor on are made again
-  void Made(Element& e);  // gives newly made quads their palette slot
-  void Track(const Element& e);  // follows the slots taken, made or reused
+  // The element at the cursor, of `kind`, kept (or null, from the first
+  // element that came or went on: those are laid out anew).
+  Element* Kept(Element::Kind kind);
+  Element& Append(Element::Kind kind);
+  void Diverge();  // the elements from the cursor on are laid out again
+  // Gives an element made anew its slot and room at the buffer's end.
+  void Place(Element& e);
+  // Writes an element's new quads (made_) over its old ones; false if they
+  // do not fit in its room and its run's spare room.
+  bool Rewrite(size_t index);
+  void Track(const Element& e);  // follows the slots taken, made or kept
+  void EndRun();  // the run of the last palette gets its spare room
   void Vertex(Vec2 pos, Vec2 local, Vec4 shape, Vec3 params, uint32_t rgba);
+  void SetLook(Element& e, const Image& img);
+  void SetLook(Element& e, const Text& t);
   void BuildImage(Element& e);
   void BuildText(Element& e, const FontAtlas& font);
+  void Dirty(size_t begin, size_t end);
   // This frame's palette entry of the element; `show` false (or the element
   // wholly off the canvas, `pad` units round its bounds) hides its quads.
   void Entry(const Element& e, const Mat4& world, float px, float fillEdge, Color color, bool show, float pad);
-  void CloseChunk();
+  void CloseDraw();
 
   Vec2 canvas_{1.f};  // size in canvas units
   float pxPerUnit_ = 1.f;
   std::vector<Element> elements_;
   std::vector<UiVertex> vertices_;
-  std::vector<UiVertex> before_;  // the old vertices from the first change on
+  std::vector<UiVertex> made_;    // an element's quads as just made
+  std::vector<UiVertex> before_;  // the old vertices from the first element that came or went on
   std::vector<GlyphQuad> glyphs_;
+  std::vector<UiRange> dirty_;
   size_t cursor_ = 0;
-  bool changed_ = false;
-  size_t changedFrom_ = 0;  // first vertex of the first changed element
-  size_t dirtyBegin_ = 0, dirtyEnd_ = 0;
-  // Making quads: slots taken in the current chunk, and whether a burst ended it.
-  int chunkSlots_ = 0;
+  bool diverged_ = false;
+  size_t divergedFrom_ = 0;  // first vertex laid out anew
+  // Laying out: slots taken in the current run, whether a burst ended it.
+  int runSlots_ = 0;
   bool afterBurst_ = false;
+  bool runOpen_ = false;  // the last run laid out has no spare room yet
   // This frame's draws.
   std::vector<UiDraw> draws_;
   std::vector<Vec4> palette_;
-  UiDraw chunk_;
-  bool chunkOpen_ = false, chunkShows_ = false;
+  UiDraw draw_;
+  bool drawOpen_ = false, drawShows_ = false;
+  size_t paletteFirst_ = 0;  // first entry of the current palette
   size_t quadsShown_ = 0;
 };
 
