@@ -158,7 +158,7 @@ class UiBatch {
   std::vector<UiDraw> draws_;
   std::vector<Vec4> palette_;
   UiDraw draw_;
-  bool drawOpen_ = false, drawShows_ = false;
+  bool drawOpen_ = false;
   size_t paletteFirst_ = 0;  // first entry of the current palette
   size_t quadsShown_ = 0;
 };
