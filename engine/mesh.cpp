@@ -133,6 +133,32 @@ MeshPtr WithCoarse(const MeshPtr& fine, MeshPtr coarse, float belowPx) {
   return m;
 }
 
+MeshPtr KeepFacing(const Mesh& mesh, const std::vector<Vec3>& eyes, float marginM) {
+  std::vector<int32_t> renumbered(mesh.vertices.size(), -1);
+  std::vector<Vertex> vertices;
+  std::vector<uint16_t> indices;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const Vec3 a = mesh.vertices[mesh.indices[t]].pos;
+    const Vec3 face = glm::cross(mesh.vertices[mesh.indices[t + 1]].pos - a, mesh.vertices[mesh.indices[t + 2]].pos - a);
+    const float len = glm::length(face);
+    if (!(len > 0.f)) continue;  // no area: never drawn
+    const bool seen = std::any_of(eyes.begin(), eyes.end(),
+                                  [&](Vec3 eye) { return glm::dot(face, eye - a) > -marginM * len; });
+    if (!seen) continue;
+    for (size_t k = 0; k < 3; ++k) {
+      const uint16_t i = mesh.indices[t + k];
+      if (renumbered[i] < 0) {
+        renumbered[i] = static_cast<int32_t>(vertices.size());
+        vertices.push_back(mesh.vertices[i]);
+      }
+      indices.push_back(static_cast<uint16_t>(renumbered[i]));
+    }
+  }
+  MeshPtr kept = MakeMesh(std::move(vertices), std::move(indices));
+  if (!mesh.coarse) return kept;
+  return WithCoarse(kept, KeepFacing(*mesh.coarse, eyes, marginM), mesh.coarseBelowPx);
+}
+
 MeshPtr MakeBox(Vec3 size) {
   Builder b;
   Vec3 h = size * 0.5f;

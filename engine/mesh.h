@@ -47,5 +47,10 @@ MeshPtr MakePlane(Vec2 size);                                    // in XZ, facin
 MeshPtr MakeMesh(std::vector<Vertex> vertices, std::vector<uint16_t> indices);
 // `fine` with `coarse` as its distant stand-in (a new mesh with its own id).
 MeshPtr WithCoarse(const MeshPtr& fine, MeshPtr coarse, float belowPx);
+// The triangles of `mesh` that face at least one of `eyes` (counting those
+// within marginM of facing one) in their order, with only the vertices they
+// use. For static geometry seen from a few known places: the rest would be
+// culled as back faces every frame after costing their vertex and set-up work.
+MeshPtr KeepFacing(const Mesh& mesh, const std::vector<Vec3>& eyes, float marginM);
 
 }  // namespace eng

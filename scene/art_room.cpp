@@ -59,6 +59,10 @@ constexpr uint32_t kPaper = kFrame, kClockFace = kFrame, kInk = 0x2B2B31;
 // which everything else stands in front of, goes last: the depth test then
 // spares the pixels each hides.
 constexpr float kCellX = 3.5f;
+// The camera only ever stands on the line between the two eyes, so a face
+// turned away from both is never seen: it is left out of the room's meshes.
+// The margin keeps faces seen edge-on from near that line.
+constexpr float kEyeMarginM = 0.1f;
 class Geometry {
  public:
   // Parts added while on belong to the room's shell.
@@ -82,7 +86,7 @@ class Geometry {
       auto build = [&pieces = pieces] {
         MeshBuilder b;
         for (const Piece& p : pieces) b.Tint(p.color).Add(p.mesh, p.placed);
-        return b.Build();
+        return eng::KeepFacing(*b.Build(), {kIntroEye, kMainEye}, kEyeMarginM);
       };
       AddMesh(root, name, kit.Mesh(name, build), cell < 0 ? kit.Unlit(0xFFFFFF) : kit.Mat(0xFFFFFF, 0.15f));
     }

@@ -323,4 +323,33 @@ TEST(ArtRoom, WhatStandsOnTheFloorIsDrawnBeforeTheFloor) {
   EXPECT_GT(stripsWithFloor, 0);
 }
 
+// The camera only ever stands between the title eye and the bench eye, so
+// the room keeps no triangle turned away from both: those would only cost
+// vertex and set-up work before being culled.
+TEST(ArtRoom, EveryTriangleFacesOneOfTheViews) {
+  const art::CourtLayout& L = art::Layout();
+  art::Kit kit;
+  eng::Scene scene;
+  Object* rig = art::MakeFrame(scene, "rig", L.cameraRig);
+  Object* eye = scene.CreateObject("eye", rig);
+  eye->transform.localPosition = {-9.79f, 0.f, 0.f};
+  const Vec3 eyes[] = {eye->transform.position(), L.mainEyePosition};
+  Object* room = art::BuildRoom(kit, scene);
+  size_t triangles = 0, away = 0;
+  std::string first;
+  for (const auto& child : room->children()) {
+    const auto* mr = child->GetComponent<eng::MeshRenderer>();
+    if (!mr || !mr->mesh) continue;
+    const eng::Mesh& m = *mr->mesh;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3, ++triangles) {
+      const Vec3 a = m.vertices[m.indices[t]].pos;
+      const Vec3 face = glm::normalize(glm::cross(m.vertices[m.indices[t + 1]].pos - a, m.vertices[m.indices[t + 2]].pos - a));
+      if (glm::dot(face, eyes[0] - a) > -0.1f || glm::dot(face, eyes[1] - a) > -0.1f) continue;
+      if (!away++) first = child->name + " triangle " + std::to_string(t / 3);
+    }
+  }
+  EXPECT_EQ(away, 0u) << "first: " << first;
+  EXPECT_GT(triangles, 1000u);
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 // bounds are the full extents it was asked for.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <tuple>
 
 #include "engine/mesh.h"
 
@@ -85,4 +87,36 @@ TEST(Mesh, MakeMeshDropsTrianglesThatPointOutsideItsVertices) {
   EXPECT_EQ(m->boundsMin, Vec3(0.f));
   EXPECT_EQ(m->boundsMax, Vec3(1.f, 0.f, 1.f));
   EXPECT_NE(m->id, 0u);
+}
+
+// A unit box seen from a few places keeps just the faces turned to one of
+// them (or seen edge-on within the margin), and only their vertices.
+TEST(Mesh, KeepFacingLeavesOutWhatFacesAwayFromEveryEye) {
+  const MeshPtr box = MakeBox({1.f, 1.f, 1.f});
+  struct Case {
+    const char* name;
+    std::vector<Vec3> eyes;
+    float margin;
+    std::set<std::tuple<int, int, int>> normals;  // of the faces kept
+  } cases[] = {
+      {"above, off +X", {{5.f, 3.f, 0.f}}, 0.f, {{1, 0, 0}, {0, 1, 0}}},
+      {"two eyes", {{5.f, 3.f, 0.f}, {0.f, -4.f, -6.f}}, 0.f, {{1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, -1}}},
+      {"in the plane of the top", {{5.f, 0.5f, 0.f}}, 0.f, {{1, 0, 0}}},
+      {"in the plane of the top, with a margin", {{5.f, 0.5f, 0.f}}, 0.1f, {{1, 0, 0}, {0, 1, 0}}},
+      {"no eyes", {}, 0.1f, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MeshPtr kept = KeepFacing(*box, c.eyes, c.margin);
+    ASSERT_EQ(kept->indices.size(), c.normals.size() * 6);
+    EXPECT_EQ(kept->vertices.size(), c.normals.size() * 4);  // unused corners are gone
+    std::set<std::tuple<int, int, int>> seen;
+    for (uint16_t i : kept->indices) {
+      ASSERT_LT(i, kept->vertices.size());
+      const Vec3 n = kept->vertices[i].normal;
+      seen.insert({static_cast<int>(std::lround(n.x)), static_cast<int>(std::lround(n.y)), static_cast<int>(std::lround(n.z))});
+    }
+    EXPECT_EQ(seen, c.normals);
+    EXPECT_NE(kept->id, box->id);
+  }
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/render/mesh_split.h"
 #include "engine/render/renderer.h"
 
 namespace eng::render {
@@ -98,10 +99,19 @@ void MeshBatcher::Preload(const MeshPtr& part, FrameStats* stats) {
 
 MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, FrameStats* stats) {
   GpuMesh& m = meshes_[mesh->id];
-  const size_t nv = mesh->vertices.size(), ni = mesh->indices.size();
-  const int cap = static_cast<int>(std::clamp<size_t>(kIndexLimit / std::max<size_t>(nv, 1), 1, kMaxInstances));
-  const int copies = CopiesFor(partsWanted, cap);
-  if (m.vbo && m.copies >= copies) return m;
+  auto copiesFor = [&](size_t nv) {
+    return CopiesFor(partsWanted, static_cast<int>(std::clamp<size_t>(kIndexLimit / std::max<size_t>(nv, 1), 1,
+                                                                       kMaxInstances)));
+  };
+  if (m.vbo && m.copies >= copiesFor(static_cast<size_t>(m.vertices))) return m;
+  const std::vector<Vertex>* verts = &mesh->vertices;
+  const std::vector<uint16_t>* tris = &mesh->indices;
+  if (SplitLongEdges(*mesh, kMaxEdgeM, &splitVertices_, &splitIndices_)) {
+    verts = &splitVertices_;
+    tris = &splitIndices_;
+  }
+  const size_t nv = verts->size(), ni = tris->size();
+  const int copies = copiesFor(nv);
   if (!m.vbo) {
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
@@ -109,7 +119,7 @@ MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, 
   scratch_.resize(std::max(nv * sizeof(GpuVertex), ni * sizeof(uint16_t)) * copies);
   auto* v = reinterpret_cast<GpuVertex*>(scratch_.data());
   for (int c = 0; c < copies; ++c)
-    for (const Vertex& src : mesh->vertices) {
+    for (const Vertex& src : *verts) {
       *v = {src.pos, src.normal, {src.color[0], src.color[1], src.color[2], src.color[3]}, static_cast<float>(c)};
       ++v;
     }
@@ -118,7 +128,7 @@ MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, 
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), scratch_.data(), GL_STATIC_DRAW);
   auto* idx = reinterpret_cast<uint16_t*>(scratch_.data());
   for (int c = 0; c < copies; ++c)
-    for (uint16_t i : mesh->indices) *idx++ = static_cast<uint16_t>(i + c * nv);
+    for (uint16_t i : *tris) *idx++ = static_cast<uint16_t>(i + c * nv);
   const size_t ibytes = ni * copies * sizeof(uint16_t);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), scratch_.data(), GL_STATIC_DRAW);

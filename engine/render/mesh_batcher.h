@@ -6,7 +6,8 @@
 // colours. Per frame the CPU only sorts the parts and writes uniforms; a mesh
 // is uploaded with all its coarser levels the first time a part shows it,
 // with a copy for every holder of the mesh (its MeshRenderers), and again
-// only when more parts than that show at once (counted in uploadBytes). Opaque runs go front to
+// only when more parts than that show at once (counted in uploadBytes); its
+// long triangles are cut first (mesh_split.h). Opaque runs go front to
 // back, so hidden pixels fail the depth test before they are shaded.
 // Runs inside Renderer::Draw, GL thread only.
 #pragma once
@@ -87,6 +88,8 @@ class MeshBatcher {
   std::unordered_map<uint32_t, GpuMesh> meshes_;
   std::vector<Vec4> palette_;
   std::vector<uint8_t> scratch_;
+  std::vector<Vertex> splitVertices_;  // the mesh being uploaded, long edges cut
+  std::vector<uint16_t> splitIndices_;
 };
 
 }  // namespace eng::render

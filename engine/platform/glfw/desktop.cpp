@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "engine/platform/glfw/context_hints.h"
@@ -81,6 +82,8 @@ void FitToWindow(Window& s) {
   if (!s.vp.empty()) s.app->SetScreenSize(logical);
 }
 
+constexpr const char* kRasterThreadsVar = "LP_NUM_THREADS";
+
 }  // namespace
 
 int Run(App& app, const DesktopOptions& options) {
@@ -94,6 +97,17 @@ int Run(App& app, const DesktopOptions& options) {
   // The window opens hidden: which GPU it got decides its MSAA, and a window
   // cannot change its samples, so it is made again when they differ.
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+  // Mesa's CPU rasteriser takes its thread count when the first window opens
+  // the display, before its name can be read, so the count for this window's
+  // size is set now unless the player chose one; a GPU never reads it.
+  int rasterThreads = -1;
+  if (!std::getenv(kRasterThreadsVar)) {
+    float scaleX = 1.f, scaleY = 1.f;
+    if (GLFWmonitor* monitor = glfwGetPrimaryMonitor()) glfwGetMonitorContentScale(monitor, &scaleX, &scaleY);
+    const long pixels = std::lround(options.width * scaleX) * std::lround(options.height * scaleY);
+    rasterThreads = render::SoftwareRasterThreads(pixels);
+    setenv(kRasterThreadsVar, std::to_string(rasterThreads).c_str(), 1);
+  }
   Window s;
   s.app = &app;
   auto open = [&](int samples) {
@@ -110,6 +124,10 @@ int Run(App& app, const DesktopOptions& options) {
   }
   const auto* glName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string rendererName = glName ? glName : "unknown";
+  if (rasterThreads >= 0 && !render::ReadsRasterThreadCount(rendererName)) {
+    unsetenv(kRasterThreadsVar);  // a GPU: the count was never read
+    rasterThreads = -1;
+  }
   if (const int wanted = render::MsaaSamples(options.msaa, rendererName); wanted != samples) {
     glfwDestroyWindow(s.win);
     if (open(wanted)) {
@@ -121,7 +139,8 @@ int Run(App& app, const DesktopOptions& options) {
     }
   }
   glfwShowWindow(s.win);
-  LogL("Desktop: ", rendererName, ", ", samples > 0 ? std::to_string(samples) + "x MSAA" : std::string("no MSAA"));
+  LogL("Desktop: ", rendererName, ", ", samples > 0 ? std::to_string(samples) + "x MSAA" : std::string("no MSAA"),
+       rasterThreads >= 0 ? ", " + std::to_string(rasterThreads) + " rasteriser threads" : std::string());
   glfwSetWindowUserPointer(s.win, &s);
   glfwSetCursorPosCallback(s.win, OnCursor);
   glfwSetMouseButtonCallback(s.win, OnButton);
@@ -140,6 +159,10 @@ int Run(App& app, const DesktopOptions& options) {
     bool quitting = false;
     bool firstFrame = true;
     bool hiddenFrameDone = false;  // the frame that told the game it is paused has run
+    // Frames drawn, logged every kRateLogSeconds: the rate the pacing really gets.
+    constexpr double kRateLogSeconds = 10.0;
+    int framesDrawn = 0;
+    auto rateFrom = start;
     for (;;) {
       // Minimised: nobody looks, so nothing is drawn and the game is not
       // stepped; sleep until the window comes back or is closed. The step
@@ -159,6 +182,11 @@ int Run(App& app, const DesktopOptions& options) {
       deadline += period;
       if (now - deadline > period * 4) deadline = now + period;  // after a stall, do not race to catch up
 
+      if (const double since = std::chrono::duration<double>(now - rateFrom).count(); since >= kRateLogSeconds) {
+        LogL("Desktop: ", framesDrawn, " frames drawn in ", std::lround(since * 1000.0), " ms");
+        framesDrawn = 0;
+        rateFrom = now;
+      }
       if (options.quitAfterSeconds > 0 && std::chrono::duration<double>(now - start).count() > options.quitAfterSeconds)
         glfwSetWindowShouldClose(s.win, GLFW_TRUE);
       if (glfwWindowShouldClose(s.win) && !quitting) {
@@ -177,6 +205,7 @@ int Run(App& app, const DesktopOptions& options) {
       if (!s.vp.empty() && !hiddenFrameDone) {
         renderer.Draw(app.ctx(), s.vp);
         glfwSwapBuffers(s.win);
+        ++framesDrawn;
         if (firstFrame && options.startedAt != Clock::time_point{}) {
           firstFrame = false;
           LogL("Desktop: first frame drawn ",

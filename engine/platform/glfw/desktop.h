@@ -3,8 +3,9 @@
 // notifications, and a 60 fps limiter that sleeps to absolute deadlines.
 // While minimised it draws nothing and does not step the game: it waits for
 // events. MSAA is on for GPUs and off for software rasterisers unless the
-// options say otherwise; the log names the renderer and when the first frame
-// was drawn.
+// options say otherwise, and llvmpipe draws a small window on the calling
+// thread unless LP_NUM_THREADS says otherwise; the log names the renderer,
+// when the first frame was drawn and the frames drawn every 10 s.
 // Runs on the main thread; Run returns after the window closed and the quit
 // notification had its frame (so play time is logged and saved).
 #pragma once

@@ -324,3 +324,17 @@ TEST(Msaa, OffOnSoftwareRasterisersOnOnGpusAndThePlayersChoiceWins) {
   };
   for (const Case& c : cases) EXPECT_EQ(MsaaSamples(c.requested, c.renderer), c.samples) << c.renderer;
 }
+
+TEST(Msaa, SoftwareRasterisersDrawSmallWindowsOnTheCallingThread) {
+  const struct {
+    long pixels;
+    int threads;
+  } sizes[] = {{390 * 844, 0}, {kPixelsPerRasterThread, 0}, {kPixelsPerRasterThread + 1, 2}, {1920 * 1080, 6}, {7680 * 4320, 8}};
+  for (const auto& c : sizes) EXPECT_EQ(SoftwareRasterThreads(c.pixels), c.threads) << c.pixels;
+  const struct {
+    const char* renderer;
+    bool reads;
+  } renderers[] = {{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, {"softpipe", true}, {"Google SwiftShader", false},
+                   {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, {"", false}};
+  for (const auto& c : renderers) EXPECT_EQ(ReadsRasterThreadCount(c.renderer), c.reads) << c.renderer;
+}
