@@ -293,6 +293,28 @@ class GamePage {
     await this.frames(2);
   }
 
+  // The RGBA bytes of a CSS rectangle as the page shows it: a screenshot,
+  // decoded in a blank page of the browser.
+  async pixels(clip) {
+    const png = await this.page.screenshot({ clip });
+    const probe = await this.context.newPage();
+    try {
+      return Uint8Array.from(await probe.evaluate(async (base64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + base64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width;
+        c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return Array.from(g.getImageData(0, 0, c.width, c.height).data);
+      }, png.toString('base64')));
+    } finally {
+      await probe.close();
+    }
+  }
+
   // The storage state storage_pre.js keeps in Module.gavelStorage.
   async storage() {
     return this.page.evaluate(() => ({ ...window.Module.gavelStorage }));

@@ -15,33 +15,16 @@ const kShots = path.join(__dirname, 'test-results');
 
 const h = Harness.forThisFile();
 
-// The mean colour and the number of distinct colours of a CSS rectangle as
-// the page shows it: a screenshot, decoded in a blank page of the browser.
+// The mean colour and the number of distinct colours of a CSS rectangle.
 async function looks(game, clip) {
-  const png = await game.page.screenshot({ clip });
-  const probe = await game.context.newPage();
-  try {
-    return await probe.evaluate(async (base64) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + base64;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
-      const seen = new Set();
-      let sum = 0;
-      for (let i = 0; i < d.length; i += 4) {
-        sum += d[i] + d[i + 1] + d[i + 2];
-        seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
-      }
-      return { mean: sum / (3 * (d.length / 4)), colours: seen.size };
-    }, png.toString('base64'));
-  } finally {
-    await probe.close();
+  const d = await game.pixels(clip);
+  const seen = new Set();
+  let sum = 0;
+  for (let i = 0; i < d.length; i += 4) {
+    sum += d[i] + d[i + 1] + d[i + 2];
+    seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
   }
+  return { mean: sum / (3 * (d.length / 4)), colours: seen.size };
 }
 
 async function expectRoomInTheBars(game) {

@@ -13,31 +13,14 @@ const h = Harness.forThisFile();
 // the 390x844 phone; natively 98% of it is carpet red.
 const kAisle = { x: 165, y: 510, width: 60, height: 55 };
 
-// Share of a CSS rectangle's pixels that are carpet red, as the page shows
-// them: a screenshot, decoded in a blank page of the browser.
+// Share of a CSS rectangle's pixels that are carpet red.
 async function carpetShare(game, clip) {
-  const png = await game.page.screenshot({ clip });
-  const probe = await game.context.newPage();
-  try {
-    return await probe.evaluate(async (base64) => {
-      const img = new Image();
-      img.src = 'data:image/png;base64,' + base64;
-      await img.decode();
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const d = g.getImageData(0, 0, c.width, c.height).data;
-      let red = 0;
-      for (let i = 0; i < d.length; i += 4) {
-        if (d[i] > 150 && d[i] - d[i + 1] > 80 && d[i + 2] < 120) red++;
-      }
-      return red / (d.length / 4);
-    }, png.toString('base64'));
-  } finally {
-    await probe.close();
+  const d = await game.pixels(clip);
+  let red = 0;
+  for (let i = 0; i < d.length; i += 4) {
+    if (d[i] > 150 && d[i] - d[i + 1] > 80 && d[i + 2] < 120) red++;
   }
+  return red / (d.length / 4);
 }
 
 describe('the room on the title screen', () => {
