@@ -82,6 +82,13 @@ void BuildLogo(Object* top, MainUI* ui) {
   ui->gameLogo = logo;
 }
 
+// The red "!" disc at the left end of a cream plate (the level bar, the
+// save notice).
+void AddAlertTag(Object* plate, float x, float diameter, float markPx) {
+  Framed(AddImageNode(plate, "Tag", Vec2(x, 0.f), Vec2(diameter), Hex("D95046"), eng::Shape::Circle), 3.f, 0.f);
+  Outlined(AddText(plate, "TagMark", Vec2(x, 1.f), "!", markPx, Hex("FFFFFF")), kInk, 2.f);
+}
+
 // The title's notice that progress is not being saved: a card under the play
 // button. It hangs from the logo, so it leaves with the title; its anchor
 // (y -1 screen plus the logo's drop) undoes the logo's place and measures
@@ -94,8 +101,7 @@ void BuildSaveNotice(Object* logo, MainUI* ui) {
   anchor->anchor = Vec2(0.f, -1.f);
   anchor->offset = Vec2(0.f, kLogoDropPx + kAboveBottomPx);
   Framed(AddImage(notice, Vec2(332.f, 62.f), Hex(kCream), eng::Shape::Pill), 4.f, 5.f);
-  Framed(AddImageNode(notice, "Tag", Vec2(-134.f, 0.f), Vec2(38.f), Hex("D95046"), eng::Shape::Circle), 3.f, 0.f);
-  Outlined(AddText(notice, "TagMark", Vec2(-134.f, 1.f), "!", 26.f, Hex("FFFFFF")), kInk, 2.f);
+  AddAlertTag(notice, -134.f, 38.f, 26.f);
   ui->saveNoticeTxt = AddText(notice, "SaveNoticeTxt", Vec2(18.f, 0.f), "", 16.f, Hex(kInk));
   notice->SetActive(false);
   ui->saveNotice = notice;
@@ -127,8 +133,7 @@ void BuildLevelBar(Object* top, MainUI* ui) {
   // A little right of the middle, clear of the court's badge on the left.
   Object* plate = Node(content, "Plate", Vec3(14.f, 0.f, 0.f));
   Framed(AddImage(plate, Vec2(264.f, 52.f), Hex(kCream), eng::Shape::Pill), 4.f, 5.f);
-  Framed(AddImageNode(plate, "Tag", Vec2(-106.f, 0.f), Vec2(40.f), Hex("D95046"), eng::Shape::Circle), 3.f, 0.f);
-  Outlined(AddText(plate, "TagMark", Vec2(-106.f, 1.f), "!", 28.f, Hex("FFFFFF")), kInk, 2.f);
+  AddAlertTag(plate, -106.f, 40.f, 28.f);
   ui->levelTxt = AddText(plate, "LevelTxt", Vec2(18.f, 0.f), "", 24.f, Hex(kInk));
   bar->SetActive(false);
   ui->levelBar = bar;
