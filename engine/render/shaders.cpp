@@ -21,7 +21,16 @@ precision mediump float;
 // static buffer (a_slot); the copy's placement and tint come from the draw's
 // uniform palette: three rows of the affine world matrix and a colour. The
 // normal goes through the same matrix: placements are rotations with uniform
-// scale, and the fragment stage normalises.
+// scale.
+//
+// Lighting is worked out here up to the last step. A toon band is a narrow
+// ramp of the light's (or the view's) angle; the ramp before its clamp is a
+// straight function of the angle, so it is made per vertex and interpolated
+// into v_light, and a pixel only clamps it. That leaves a software
+// rasteriser three interpolated values instead of six and no normalising
+// per pixel, and a band edge sits where the unnormalised normal puts it: on
+// a coarse curve a touch toward the lit side. Smooth shading (not toon)
+// interpolates its light and rim per vertex.
 const char* kMeshVs = R"(
 attribute vec3 a_pos;
 attribute vec3 a_normal;
@@ -29,53 +38,46 @@ attribute vec4 a_color;
 attribute float a_slot;
 uniform mat4 u_viewProj;
 uniform vec3 u_camPos;
+uniform vec3 u_toLight;
+uniform mediump vec3 u_style;  // rim strength, toon (1) or smooth (0), unlit (1)
 uniform vec4 u_inst[KMAX * 4];
-varying vec3 v_normal;
-varying vec3 v_toCam;
+varying vec3 v_light;  // the two diffuse ramps and the rim ramp, unclamped
 varying vec4 v_color;
 void main() {
   int i = int(a_slot) * 4;
   vec4 r0 = u_inst[i], r1 = u_inst[i + 1], r2 = u_inst[i + 2];
   vec4 p = vec4(a_pos, 1.0);
   vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
-  v_toCam = u_camPos - world;
-  v_normal = vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal));
+  vec3 n = normalize(vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal)));
+  float ndl = dot(n, u_toLight), ndv = dot(n, normalize(u_camPos - world));
+  if (u_style.y > 0.5) {
+    // Shadow to half at ndl 0, half to full at 0.44, each over 0.08; the
+    // rim where the view meets the surface at under 0.37, over 0.06.
+    v_light = vec3(ndl * 12.5 + 0.5, (ndl - 0.44) * 12.5 + 0.5, (0.37 - ndv) * 16.6667 + 0.5);
+  } else {
+    float edge = 1.0 - max(ndv, 0.0);
+    v_light = vec3(ndl, ndl, edge * edge * edge);
+  }
   v_color = a_color * u_inst[i + 3];
   gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
 
-// Toon ramp: three bands (shadow, half, full) with narrow soft steps so band
-// edges do not shimmer; rim is a hard band too. The diffuse weight keeps a
-// fully lit face near its material colour on top of the ambient term.
+// Three bands (shadow, half, full) with narrow steps so band edges do not
+// shimmer; the rim is a hard band too. The diffuse weight keeps a fully lit
+// face near its material colour on top of the ambient term.
 const char* kMeshFs = R"(
-uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
-uniform vec3 u_style;  // rim strength, toon (1) or smooth (0), unlit (1)
-varying vec3 v_normal;
-varying vec3 v_toCam;
+uniform mediump vec3 u_style;
+varying vec3 v_light;
 varying vec4 v_color;
 void main() {
-  if (u_style.z > 0.5) {
-    gl_FragColor = v_color;
-    return;
-  }
-  vec3 n = normalize(v_normal);
-  float ndl = dot(n, u_toLight);
-  float diffuse;
-  if (u_style.y > 0.5)
-    diffuse = 0.5 * smoothstep(-0.04, 0.04, ndl) + 0.5 * smoothstep(0.40, 0.48, ndl);
-  else
-    diffuse = max(ndl, 0.0);
-  vec3 c = v_color.rgb * (u_ambient + u_lightColor * (0.62 * diffuse));
-  // Uniform branches: software rasterisers skip what no pixel needs.
-  if (u_style.x > 0.0) {
-    float edge = 1.0 - max(dot(n, normalize(v_toCam)), 0.0);
-    float rim = u_style.y > 0.5 ? smoothstep(0.60, 0.66, edge) : edge * edge * edge;
-    c += u_lightColor * (u_style.x * rim * (0.25 + 0.25 * diffuse));
-  }
-  gl_FragColor = vec4(c, v_color.a);
+  vec3 t = clamp(v_light, 0.0, 1.0);
+  float diffuse = 0.5 * (t.x + t.y);
+  vec3 c = v_color.rgb * (u_ambient + u_lightColor * (0.62 * diffuse)) +
+           u_lightColor * (u_style.x * t.z * (0.25 + 0.25 * diffuse));
+  gl_FragColor = vec4(mix(c, v_color.rgb, u_style.z), v_color.a);
 }
 )";
 

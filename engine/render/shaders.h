@@ -20,9 +20,9 @@ enum Attrib : GLuint {
 };
 
 // Copies of a mesh (or sprite quads) one draw places from its uniform
-// palette of four vectors each: with the view-projection matrix and the
-// camera's position that is 125 of the 128 vertex uniform vectors every
-// GLES 2 device has.
+// palette of four vectors each: with the view-projection matrix, the
+// camera's position, the light's direction and the look that is 127 of the
+// 128 vertex uniform vectors every GLES 2 device has.
 constexpr int kMaxInstances = 30;
 constexpr int kInstanceVectors = 4;
 
