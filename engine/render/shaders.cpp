@@ -30,7 +30,9 @@ precision mediump float;
 // rasteriser three interpolated values instead of six and no normalising
 // per pixel, and a band edge sits where the unnormalised normal puts it: on
 // a coarse curve a touch toward the lit side. Smooth shading (not toon)
-// interpolates its light and rim per vertex.
+// interpolates its light and rim per vertex. The pixel stage has no
+// branches: llvmpipe runs both sides of one for every pixel, even when the
+// condition is a uniform.
 const char* kMeshVs = R"(
 attribute vec3 a_pos;
 attribute vec3 a_normal;
