@@ -333,4 +333,17 @@ MeshPtr MakePlane(Vec2 size) {
   return b.Finish();
 }
 
+bool FlatFaced(const Mesh& mesh) {
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const Vertex* v[3] = {&mesh.vertices[mesh.indices[t]], &mesh.vertices[mesh.indices[t + 1]],
+                          &mesh.vertices[mesh.indices[t + 2]]};
+    const Vec3 face = glm::cross(v[1]->pos - v[0]->pos, v[2]->pos - v[0]->pos);
+    const float area = glm::length(face);
+    if (area < 1e-12f) continue;  // a sliver has no face to light
+    for (const Vertex* c : v)
+      if (!(std::fabs(glm::dot(face / area, glm::normalize(c->normal))) >= 0.9999f)) return false;
+  }
+  return true;
+}
+
 }  // namespace eng

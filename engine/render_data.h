@@ -17,6 +17,11 @@ struct Material {
   float rim = 0.f;      // rim-light strength, 0 = none
   bool toon = true;     // banded (toon ramp) lighting instead of smooth
   bool unlit = false;   // flat colour (emblems, windows)
+  // Lit at the vertices and the colour interpolated: the same light as per
+  // pixel on flat faces (a box's), the rim blended between corners, and on
+  // a software rasteriser about as cheap per pixel as unlit. Round meshes
+  // would lose their sharp toon bands.
+  bool litAtCorners = false;
 };
 using MaterialPtr = std::shared_ptr<Material>;
 MaterialPtr MakeMaterial(const std::string& name, Color color, float rim = 0.f, bool toon = true);

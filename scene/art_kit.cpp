@@ -69,13 +69,15 @@ eng::Color Rgb(uint32_t hex) {
   return {((hex >> 16) & 0xFF) / 255.f, ((hex >> 8) & 0xFF) / 255.f, (hex & 0xFF) / 255.f, 1.f};
 }
 
-eng::MaterialPtr Kit::Mat(uint32_t rgb, float rim) {
-  auto key = std::make_pair(static_cast<uint64_t>(rgb), static_cast<int>(std::lround(rim * 100.f)));
+eng::MaterialPtr Kit::Mat(uint32_t rgb, float rim, bool atCorners) {
+  auto key = std::make_pair(static_cast<uint64_t>(rgb) | (uint64_t{atCorners} << 33),
+                            static_cast<int>(std::lround(rim * 100.f)));
   auto it = materials_.find(key);
   if (it != materials_.end()) return it->second;
-  std::string name;
+  std::string name = atCorners ? "corners " : "";
   eng::AppendHex(name, rgb & 0xFFFFFF, 6);
   auto m = eng::MakeMaterial(name, Rgb(rgb), rim, true);
+  m->litAtCorners = atCorners;
   materials_[key] = m;
   return m;
 }

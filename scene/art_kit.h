@@ -41,8 +41,9 @@ inline constexpr Detail kFine{0.8f}, kCoarse{0.55f}, kFar{0.38f};
 
 class Kit {
  public:
-  // Toon-lit material of one colour; rim is the rim-light strength.
-  eng::MaterialPtr Mat(uint32_t rgb, float rim = 0.25f);
+  // Toon-lit material of one colour; rim is the rim-light strength. Lit at
+  // the corners, for meshes of flat faces only (eng::Material::litAtCorners).
+  eng::MaterialPtr Mat(uint32_t rgb, float rim = 0.25f, bool atCorners = false);
   // Flat colour, not lit (window glass, the emblem's glow).
   eng::MaterialPtr Unlit(uint32_t rgb);
   // The mesh cached under `key`, built by `make` the first time.

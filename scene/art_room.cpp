@@ -59,6 +59,7 @@ constexpr uint32_t kPaper = kFrame, kClockFace = kFrame, kInk = 0x2B2B31;
 // which everything else stands in front of, goes last: the depth test then
 // spares the pixels each hides.
 constexpr float kCellX = 3.5f;
+constexpr float kRoomRim = 0.15f;
 // The camera only ever stands on the line between the two eyes, so a face
 // turned away from both is never seen: it is left out of the room's meshes.
 // The margin keeps faces seen edge-on from near that line.
@@ -78,18 +79,31 @@ class Geometry {
   }
   // A box from corner a to corner b.
   void Span(uint32_t color, Vec3 a, Vec3 b) { Box(color, glm::abs(b - a), (a + b) * 0.5f); }
+  // The strips are made of flat faces only, lit at their corners; the round
+  // parts of every strip (pots, leaves, knobs, balusters, the emblem) are
+  // one mesh lit per pixel, whose toon bands would blur between corners.
   void Emit(Kit& kit, eng::Object* root) {
-    for (auto& [cell, pieces] : parts_) {
+    std::vector<Piece> round;
+    auto emit = [&](const std::string& name, std::vector<Piece>& pieces, eng::MaterialPtr material) {
       std::stable_sort(pieces.begin(), pieces.end(),
                        [](const Piece& a, const Piece& b) { return a.shell != b.shell ? b.shell : a.x > b.x; });
-      const std::string name = cell < 0 ? "room glass" : "room " + std::to_string(cell);
-      auto build = [&pieces = pieces] {
+      auto build = [&pieces] {
         MeshBuilder b;
         for (const Piece& p : pieces) b.Tint(p.color).Add(p.mesh, p.placed);
         return eng::KeepFacing(*b.Build(), {kIntroEye, kMainEye}, kEyeMarginM);
       };
-      AddMesh(root, name, kit.Mesh(name, build), cell < 0 ? kit.Unlit(0xFFFFFF) : kit.Mat(0xFFFFFF, 0.15f));
+      AddMesh(root, name, kit.Mesh(name, build), std::move(material));
+    };
+    for (auto& [cell, pieces] : parts_) {
+      if (cell < 0) {
+        emit("room glass", pieces, kit.Unlit(0xFFFFFF));
+        continue;
+      }
+      std::vector<Piece> flat;
+      for (Piece& p : pieces) (eng::FlatFaced(*p.mesh) ? flat : round).push_back(std::move(p));
+      emit("room " + std::to_string(cell), flat, kit.Mat(0xFFFFFF, kRoomRim, true));
     }
+    emit("room round", round, kit.Mat(0xFFFFFF, kRoomRim));
   }
 
  private:

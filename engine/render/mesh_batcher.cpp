@@ -55,7 +55,7 @@ void MeshBatcher::Prepare(const std::vector<MeshItem>& items, FrameStats* stats)
     if (mesh.indices.empty() || std::fabs(det) < 1e-12f) continue;  // nothing to see
     const Material& mat = *it.material;
     entries_.push_back({{mesh.id, mat.unlit ? 0.f : mat.rim, !mat.unlit && mat.toon, mat.unlit,
-                         mat.color.w < 0.999f, det < 0.f},
+                         !mat.unlit && mat.litAtCorners, mat.color.w < 0.999f, det < 0.f},
                         &it});
   }
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
@@ -140,9 +140,16 @@ MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, 
   return m;
 }
 
-void MeshBatcher::Draw(const MeshProgram& p, bool translucent, FrameStats* stats) {
-  for (const Run& run : runs_)
-    if (entries_[run.begin].key.translucent == translucent) DrawRun(p, run, stats);
+void MeshBatcher::Draw(const MeshProgram& lit, const MeshProgram& atCorners, bool translucent, FrameStats* stats) {
+  inUse_ = lit.id;
+  for (const Run& run : runs_) {
+    const Key& key = entries_[run.begin].key;
+    if (key.translucent != translucent) continue;
+    const MeshProgram& p = key.atCorners ? atCorners : lit;
+    if (p.id != inUse_) glUseProgram(inUse_ = p.id);
+    DrawRun(p, run, stats);
+  }
+  if (inUse_ != lit.id) glUseProgram(lit.id);
 }
 
 void MeshBatcher::DrawRun(const MeshProgram& p, const Run& run, FrameStats* stats) {
@@ -154,8 +161,9 @@ void MeshBatcher::DrawRun(const MeshProgram& p, const Run& run, FrameStats* stat
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   BindVertexLayout();
   if (key.mirrored) glFrontFace(GL_CCW);  // a mirrored part turns its winding inside out
-  for (size_t first = begin; first < end; first += static_cast<size_t>(gpu.copies)) {
-    const size_t n = std::min(end - first, static_cast<size_t>(gpu.copies));
+  const size_t perDraw = static_cast<size_t>(std::min(gpu.copies, p.maxInstances));
+  for (size_t first = begin; first < end; first += perDraw) {
+    const size_t n = std::min(end - first, perDraw);
     palette_.resize(n * kInstanceVectors);
     for (size_t k = 0; k < n; ++k) {
       const MeshItem& it = *entries_[first + k].item;

@@ -1,8 +1,8 @@
 // Draws the frame's MeshRenderers in few calls with nothing re-uploaded per
 // frame. Each mesh is uploaded once into a static buffer holding several
 // copies of it, each copy tagged with a slot; one draw places up to
-// kMaxInstances parts that share a mesh and a look (rim, toon, unlit,
-// translucency, mirroring) from a uniform palette of world matrices and
+// kMaxInstances parts that share a mesh and a look (rim, toon, unlit, lit at
+// corners, translucency, mirroring) from a uniform palette of world matrices and
 // colours. Per frame the CPU only sorts the parts and writes uniforms; a mesh
 // is uploaded with all its coarser levels the first time a part shows it,
 // with a copy for every holder of the mesh (its MeshRenderers), and again
@@ -50,9 +50,10 @@ class MeshBatcher {
   // Sorts the frame's parts into runs and makes the buffers of meshes seen
   // for the first time; call once per frame before drawing.
   void Prepare(const std::vector<MeshItem>& items, FrameStats* stats);
-  // Draws the opaque or the translucent runs with `program` in use and its
-  // per-frame uniforms set; adds to the frame's counters.
-  void Draw(const MeshProgram& program, bool translucent, FrameStats* stats);
+  // Draws the opaque or the translucent runs, each with `lit` or (for
+  // materials lit at their corners) `atCorners`, both with their per-frame
+  // uniforms set and `lit` in use; adds to the frame's counters.
+  void Draw(const MeshProgram& lit, const MeshProgram& atCorners, bool translucent, FrameStats* stats);
   // Frees the buffers of meshes nobody holds any more.
   void EndFrame();
 
@@ -60,8 +61,8 @@ class MeshBatcher {
   struct Key {
     uint32_t meshId;
     float rim;
-    bool toon, unlit, translucent, mirrored;
-    auto Tie() const { return std::tie(translucent, meshId, rim, toon, unlit, mirrored); }
+    bool toon, unlit, atCorners, translucent, mirrored;
+    auto Tie() const { return std::tie(translucent, meshId, rim, toon, unlit, atCorners, mirrored); }
     bool operator<(const Key& o) const { return Tie() < o.Tie(); }
     bool operator==(const Key& o) const { return Tie() == o.Tie(); }
   };
@@ -82,6 +83,7 @@ class MeshBatcher {
 
   GpuMesh& Upload(const MeshPtr& mesh, int copiesWanted, FrameStats* stats);
   void DrawRun(const MeshProgram& p, const Run& run, FrameStats* stats);
+  GLuint inUse_ = 0;  // the program of the run drawn last
 
   std::vector<Entry> entries_;
   std::vector<Run> runs_;

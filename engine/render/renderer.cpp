@@ -69,7 +69,7 @@ Vec3 Column(const Mat4& m, int c) { return Vec3(m[c]); }
 
 struct Renderer::Impl {
   bool programsOk = false;
-  MeshProgram meshProg;
+  MeshProgram meshProg, cornerProg;  // lit per pixel, lit at the corners
   SpriteProgram spriteProg;
   UiProgram uiProg;
   FontAtlas font;
@@ -127,7 +127,7 @@ struct Renderer::Impl {
   // makes no GL call, so it may die without a context.
   ~Impl() {
     meshes.Release();
-    DeletePrograms(meshProg, spriteProg, uiProg);
+    DeletePrograms(meshProg, cornerProg, spriteProg, uiProg);
     if (quadIbo) glDeleteBuffers(1, &quadIbo);
     if (spriteVbo) glDeleteBuffers(1, &spriteVbo);
     for (UiLayer& l : uiLayers)
@@ -271,17 +271,19 @@ struct Renderer::Impl {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    glUseProgram(meshProg.id);
-    glUniformMatrix4fv(meshProg.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(meshProg.toLight, 1, glm::value_ptr(toLight));
-    glUniform3f(meshProg.lightColor, lightColor.x, lightColor.y, lightColor.z);
-    glUniform3f(meshProg.ambient, ambient.x, ambient.y, ambient.z);
-    glUniform3fv(meshProg.camPos, 1, glm::value_ptr(camPos));
+    for (const MeshProgram* p : {&cornerProg, &meshProg}) {
+      glUseProgram(p->id);
+      glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+      glUniform3fv(p->toLight, 1, glm::value_ptr(toLight));
+      glUniform3f(p->lightColor, lightColor.x, lightColor.y, lightColor.z);
+      glUniform3f(p->ambient, ambient.x, ambient.y, ambient.z);
+      glUniform3fv(p->camPos, 1, glm::value_ptr(camPos));
+    }
     const uint32_t meshAttribs = (1u << kAttrPos) | (1u << kAttrNormal) | (1u << kAttrMeshColor) | (1u << kAttrSlot);
     Attribs(meshAttribs);
     Cull(viewProj, camPos, camFwd, 0.5f * (vp.h / vp.pixelRatio) / std::tan(glm::radians(fov) * 0.5f), nearM);
     meshes.Prepare(items, &stats);
-    meshes.Draw(meshProg, false, &stats);
+    meshes.Draw(meshProg, cornerProg, false, &stats);
 
     // Everything after the opaque pass blends and leaves depth alone.
     glEnable(GL_BLEND);
@@ -299,7 +301,7 @@ struct Renderer::Impl {
     glEnable(GL_CULL_FACE);
     glUseProgram(meshProg.id);
     Attribs(meshAttribs);
-    meshes.Draw(meshProg, true, &stats);
+    meshes.Draw(meshProg, cornerProg, true, &stats);
     glDisable(GL_CULL_FACE);
 
     // Billboards: a hard-edged disc with about a pixel and a half of fade.
@@ -584,7 +586,7 @@ const FrameStats& Renderer::stats() const { return impl_->stats; }
 bool Renderer::Init(const std::string& fontPath) {
   impl_ = std::make_unique<Impl>();  // a second Init starts over cleanly
   Impl& r = *impl_;
-  r.programsOk = BuildPrograms(r.meshProg, r.spriteProg, r.uiProg);
+  r.programsOk = BuildPrograms(r.meshProg, r.cornerProg, r.spriteProg, r.uiProg);
 
   std::vector<uint16_t> idx;
   idx.reserve(kMaxQuadsPerDraw * 6);

@@ -43,8 +43,14 @@ uniform vec3 u_camPos;
 uniform vec3 u_toLight;
 uniform mediump vec3 u_style;  // rim strength, toon (1) or smooth (0), unlit (1)
 uniform vec4 u_inst[KMAX * 4];
-varying vec3 v_light;  // the two diffuse ramps and the rim ramp, unclamped
 varying vec4 v_color;
+#ifdef AT_CORNERS
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+vec3 v_light;
+#else
+varying vec3 v_light;  // the two diffuse ramps and the rim ramp, unclamped
+#endif
 void main() {
   int i = int(a_slot) * 4;
   vec4 r0 = u_inst[i], r1 = u_inst[i + 1], r2 = u_inst[i + 2];
@@ -61,6 +67,13 @@ void main() {
     v_light = vec3(ndl, ndl, edge * edge * edge);
   }
   v_color = a_color * u_inst[i + 3];
+#ifdef AT_CORNERS
+  vec3 t = clamp(v_light, 0.0, 1.0);
+  float diffuse = 0.5 * (t.x + t.y);
+  vec3 c = v_color.rgb * (u_ambient + u_lightColor * (0.62 * diffuse)) +
+           u_lightColor * (u_style.x * t.z * (0.25 + 0.25 * diffuse));
+  v_color.rgb = mix(c, v_color.rgb, u_style.z);
+#endif
   gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
@@ -69,6 +82,12 @@ void main() {
 // shimmer; the rim is a hard band too. The diffuse weight keeps a fully lit
 // face near its material colour on top of the ambient term.
 const char* kMeshFs = R"(
+#ifdef AT_CORNERS
+varying vec4 v_color;
+void main() {
+  gl_FragColor = v_color;
+}
+#else
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform mediump vec3 u_style;
@@ -81,6 +100,7 @@ void main() {
            u_lightColor * (u_style.x * t.z * (0.25 + 0.25 * diffuse));
   gl_FragColor = vec4(mix(c, v_color.rgb, u_style.z), v_color.a);
 }
+#endif
 )";
 
 // Sprites are instanced the same way: a static buffer of kMaxInstances unit
@@ -226,8 +246,8 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* body, const char* name, const char* defines) {
-  std::string src = "#version 100\n#define KMAX " + std::to_string(kMaxInstances) + "\n#define KUI " +
+GLuint Compile(GLenum type, const char* body, const char* name, const char* defines, int kmax) {
+  std::string src = "#version 100\n#define KMAX " + std::to_string(kmax) + "\n#define KUI " +
                     std::to_string(kUiSlots) + "\n" + defines;
   if (type == GL_FRAGMENT_SHADER) src += kFragHeader;
   src += body;
@@ -248,8 +268,8 @@ GLuint Compile(GLenum type, const char* body, const char* name, const char* defi
 }
 
 GLuint Link(const char* vs, const char* fs, std::initializer_list<std::pair<GLuint, const char*>> attribs,
-            const char* name, const char* defines = "") {
-  GLuint v = Compile(GL_VERTEX_SHADER, vs, name, defines), f = Compile(GL_FRAGMENT_SHADER, fs, name, defines);
+            const char* name, const char* defines = "", int kmax = kMaxInstances) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, name, defines, kmax), f = Compile(GL_FRAGMENT_SHADER, fs, name, defines, kmax);
   if (!v || !f) {
     if (v) glDeleteShader(v);
     if (f) glDeleteShader(f);
@@ -276,10 +296,13 @@ GLuint Link(const char* vs, const char* fs, std::initializer_list<std::pair<GLui
 
 }  // namespace
 
-bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
-  mesh.id = Link(kMeshVs, kMeshFs,
-                 {{kAttrPos, "a_pos"}, {kAttrNormal, "a_normal"}, {kAttrMeshColor, "a_color"}, {kAttrSlot, "a_slot"}},
-                 "mesh");
+bool BuildPrograms(MeshProgram& mesh, MeshProgram& meshAtCorners, SpriteProgram& sprite, UiProgram& ui) {
+  const std::initializer_list<std::pair<GLuint, const char*>> meshAttribs = {
+      {kAttrPos, "a_pos"}, {kAttrNormal, "a_normal"}, {kAttrMeshColor, "a_color"}, {kAttrSlot, "a_slot"}};
+  mesh.id = Link(kMeshVs, kMeshFs, meshAttribs, "mesh");
+  meshAtCorners.id = Link(kMeshVs, kMeshFs, meshAttribs, "mesh lit at corners", "#define AT_CORNERS\n",
+                          kMaxInstancesAtCorners);
+  meshAtCorners.maxInstances = kMaxInstancesAtCorners;
   sprite.id = Link(kSpriteVs, kSpriteFs, {{kAttrPos, "a_pos"}}, "sprite");
   const std::initializer_list<std::pair<GLuint, const char*>> uiAttribs = {{kAttrPos, "a_pos"},
                                                                          {kAttrLocal, "a_local"},
@@ -288,16 +311,18 @@ bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
                                                                          {kAttrOutline, "a_outline"}};
   ui.id = Link(kUiVs, kUiFs, uiAttribs, "ui", "#define UI_GLYPHS\n");
   ui.shapesId = Link(kUiVs, kUiFs, uiAttribs, "ui shapes");
-  if (!mesh.id || !sprite.id || !ui.id || !ui.shapesId) return false;
+  if (!mesh.id || !meshAtCorners.id || !sprite.id || !ui.id || !ui.shapesId) return false;
 
   auto u = [](GLuint p, const char* n) { return glGetUniformLocation(p, n); };
-  mesh.viewProj = u(mesh.id, "u_viewProj");
-  mesh.inst = u(mesh.id, "u_inst");
-  mesh.toLight = u(mesh.id, "u_toLight");
-  mesh.lightColor = u(mesh.id, "u_lightColor");
-  mesh.ambient = u(mesh.id, "u_ambient");
-  mesh.camPos = u(mesh.id, "u_camPos");
-  mesh.style = u(mesh.id, "u_style");
+  for (MeshProgram* m : {&mesh, &meshAtCorners}) {
+    m->viewProj = u(m->id, "u_viewProj");
+    m->inst = u(m->id, "u_inst");
+    m->toLight = u(m->id, "u_toLight");
+    m->lightColor = u(m->id, "u_lightColor");
+    m->ambient = u(m->id, "u_ambient");
+    m->camPos = u(m->id, "u_camPos");
+    m->style = u(m->id, "u_style");
+  }
   sprite.viewProj = u(sprite.id, "u_viewProj");
   sprite.inst = u(sprite.id, "u_inst");
   ui.inst = u(ui.id, "u_inst");
@@ -309,8 +334,8 @@ bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
   return true;
 }
 
-void DeletePrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui) {
-  for (GLuint* p : {&mesh.id, &sprite.id, &ui.id, &ui.shapesId}) {
+void DeletePrograms(MeshProgram& mesh, MeshProgram& meshAtCorners, SpriteProgram& sprite, UiProgram& ui) {
+  for (GLuint* p : {&mesh.id, &meshAtCorners.id, &sprite.id, &ui.id, &ui.shapesId}) {
     if (*p) glDeleteProgram(*p);
     *p = 0;
   }

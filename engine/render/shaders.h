@@ -25,6 +25,9 @@ enum Attrib : GLuint {
 // 128 vertex uniform vectors every GLES 2 device has.
 constexpr int kMaxInstances = 30;
 constexpr int kInstanceVectors = 4;
+// Lit at the corners, the vertex stage also reads the light's colour and
+// the ambient term: one copy fewer keeps it at 125.
+constexpr int kMaxInstancesAtCorners = kMaxInstances - 1;
 
 // UI elements one draw places from its palette of three vectors each (two
 // rows of the 2D placement on the canvas, with pixels per unit and the fill's
@@ -36,6 +39,7 @@ constexpr int kUiSlotVectors = 3;
 struct MeshProgram {
   GLuint id = 0;
   GLint viewProj = -1, inst = -1, toLight = -1, lightColor = -1, ambient = -1, camPos = -1, style = -1;
+  int maxInstances = kMaxInstances;  // copies one draw may place
 };
 struct SpriteProgram {
   GLuint id = 0;
@@ -49,9 +53,9 @@ struct UiProgram {
   GLint shapesProj = -1, shapesInst = -1;
 };
 
-// Compiles and links all three; false (with the compiler's log on stderr) if
-// any fails.
-bool BuildPrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui);
-void DeletePrograms(MeshProgram& mesh, SpriteProgram& sprite, UiProgram& ui);
+// Compiles and links them all (meshes lit per pixel and lit at their
+// corners); false (with the compiler's log on stderr) if any fails.
+bool BuildPrograms(MeshProgram& mesh, MeshProgram& meshAtCorners, SpriteProgram& sprite, UiProgram& ui);
+void DeletePrograms(MeshProgram& mesh, MeshProgram& meshAtCorners, SpriteProgram& sprite, UiProgram& ui);
 
 }  // namespace eng::render
