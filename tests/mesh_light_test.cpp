@@ -4,6 +4,7 @@
 // colour exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,9 +28,11 @@ constexpr float kAmbient = 0.45f;
 struct Look {
   float rim = 0.f;
   bool unlit = false;
+  bool atCorners = false;
+  bool box = false;  // a box instead of the ball
 };
 
-// One grey ball 5 m in front of the camera, the light travelling along
+// One grey ball (or box) 5 m in front of the camera, the light travelling along
 // `lightTravelEuler`; the frame's red channel, rows top first.
 std::vector<float> DrawBall(const Look& look, Vec3 lightTravelEuler) {
   eng::render::Offscreen gl;
@@ -47,9 +50,10 @@ std::vector<float> DrawBall(const Look& look, Vec3 lightTravelEuler) {
   eng::Object* ball = s.CreateObject("Ball");
   ball->transform.localPosition = {0.f, 0.f, 5.f};
   auto* mr = ball->AddComponent<eng::MeshRenderer>();
-  mr->mesh = eng::MakeSphere(1.f, 48, 64);
+  mr->mesh = look.box ? eng::MakeBox({1.4f, 1.4f, 1.4f}) : eng::MakeSphere(1.f, 48, 64);
   mr->material = eng::MakeMaterial("grey", Color(kGrey, kGrey, kGrey, 1.f), look.rim, true);
   mr->material->unlit = look.unlit;
+  mr->material->litAtCorners = look.atCorners;
   Vec2 logical;
   const eng::render::Viewport vp = eng::render::FitPortrait(kW, kH, 1.f, &logical);
   game.app().SetScreenSize(logical);
@@ -125,6 +129,21 @@ TEST(MeshLight, TheRimLightsTheOutlineNotTheMiddleAndUnlitKeepsItsColour) {
 
   const std::vector<float> unlit = DrawBall({0.4f, true}, kFromTheRight);
   for (int x : {lo + 2, mid, hi - 2}) EXPECT_NEAR(At(unlit, x, kH / 2), kGrey, 1.5f / 255.f) << x;
+}
+
+// Flat faces lit at their corners look as lit per pixel: each face keeps
+// its band, unlit keeps its colour.
+TEST(MeshLight, ABoxLitAtItsCornersLooksAsLitPerPixel) {
+  for (const Vec3 euler : {kFromTheRight, Vec3(30.f, -60.f, 0.f)})
+    for (const bool unlit : {false, true}) {
+      SCOPED_TRACE(testing::Message() << euler.x << (unlit ? " unlit" : ""));
+      const std::vector<float> perPixel = DrawBall({0.f, unlit, false, true}, euler);
+      if (perPixel.empty()) GTEST_SKIP() << "no EGL surfaceless context here";
+      const std::vector<float> atCorners = DrawBall({0.f, unlit, true, true}, euler);
+      float worst = 0.f;
+      for (size_t i = 0; i < perPixel.size(); ++i) worst = std::max(worst, std::fabs(perPixel[i] - atCorners[i]));
+      EXPECT_LE(worst, 1.5f / 255.f);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 #include <tuple>
 
 #include "engine/mesh.h"
@@ -119,4 +120,14 @@ TEST(Mesh, KeepFacingLeavesOutWhatFacesAwayFromEveryEye) {
     EXPECT_EQ(seen, c.normals);
     EXPECT_NE(kept->id, box->id);
   }
+}
+
+// Light worked out at the corners is only the face's own light when every
+// corner carries its face's normal.
+TEST(Mesh, FlatFacedTellsBoxesFromRoundShapes) {
+  const std::set<std::string> flat = {"box"};  // a bevel's corners are shared by its faces
+  for (const Shape& s : Shapes()) EXPECT_EQ(FlatFaced(*s.mesh), flat.count(s.name) == 1) << s.name;
+  Mesh bent = *MakeBox({1.f, 1.f, 1.f});
+  bent.vertices[0].normal = glm::normalize(bent.vertices[0].normal + Vec3(0.f, 0.05f, 0.f));
+  EXPECT_FALSE(FlatFaced(bent)) << "one corner's normal a few degrees off";
 }
