@@ -52,9 +52,9 @@ MeshPtr WithCoarse(const MeshPtr& fine, MeshPtr coarse, float belowPx);
 // use. For static geometry seen from a few known places: the rest would be
 // culled as back faces every frame after costing their vertex and set-up work.
 MeshPtr KeepFacing(const Mesh& mesh, const std::vector<Vec3>& eyes, float marginM);
-// Whether every triangle's corners carry its own face's normal (a box, a
-// bevelled box), so light worked out at the corners is the light of the
-// whole face.
+// Whether every triangle's corners carry its own face's normal (a box; not
+// a bevelled one, whose bevels share corners with the faces beside them),
+// so light worked out at the corners is the light of the whole face.
 bool FlatFaced(const Mesh& mesh);
 
 }  // namespace eng

@@ -17,6 +17,23 @@ precision mediump float;
 #endif
 )";
 
+// Both stages of both mesh programs start with this: the look, and the
+// light's last step, turning the three ramps into a colour. Three bands
+// (shadow, half, full) with narrow steps so band edges do not shimmer; the
+// rim is a hard band too. The diffuse weight keeps a fully lit face near its
+// material colour on top of the ambient term.
+const char* kMeshLight = R"(
+uniform mediump vec3 u_style;  // rim strength, toon (1) or smooth (0), unlit (1)
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+vec3 Lit(vec3 rgb, vec3 ramps) {
+  vec3 t = clamp(ramps, 0.0, 1.0);
+  float diffuse = 0.5 * (t.x + t.y);
+  vec3 c = rgb * (u_ambient + u_lightColor * (0.62 * diffuse)) + u_lightColor * (u_style.x * t.z * (0.25 + 0.25 * diffuse));
+  return mix(c, rgb, u_style.z);
+}
+)";
+
 // Each vertex belongs to one of kMaxInstances copies of its mesh in the
 // static buffer (a_slot); the copy's placement and tint come from the draw's
 // uniform palette: three rows of the affine world matrix and a colour. The
@@ -32,7 +49,8 @@ precision mediump float;
 // a coarse curve a touch toward the lit side. Smooth shading (not toon)
 // interpolates its light and rim per vertex. The pixel stage has no
 // branches: llvmpipe runs both sides of one for every pixel, even when the
-// condition is a uniform.
+// condition is a uniform. Lit at the corners (AT_CORNERS), the vertex
+// stage finishes the light as well and a pixel only takes its colour.
 const char* kMeshVs = R"(
 attribute vec3 a_pos;
 attribute vec3 a_normal;
@@ -41,12 +59,9 @@ attribute float a_slot;
 uniform mat4 u_viewProj;
 uniform vec3 u_camPos;
 uniform vec3 u_toLight;
-uniform mediump vec3 u_style;  // rim strength, toon (1) or smooth (0), unlit (1)
 uniform vec4 u_inst[KMAX * 4];
 varying vec4 v_color;
 #ifdef AT_CORNERS
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
 vec3 v_light;
 #else
 varying vec3 v_light;  // the two diffuse ramps and the rim ramp, unclamped
@@ -68,37 +83,22 @@ void main() {
   }
   v_color = a_color * u_inst[i + 3];
 #ifdef AT_CORNERS
-  vec3 t = clamp(v_light, 0.0, 1.0);
-  float diffuse = 0.5 * (t.x + t.y);
-  vec3 c = v_color.rgb * (u_ambient + u_lightColor * (0.62 * diffuse)) +
-           u_lightColor * (u_style.x * t.z * (0.25 + 0.25 * diffuse));
-  v_color.rgb = mix(c, v_color.rgb, u_style.z);
+  v_color.rgb = Lit(v_color.rgb, v_light);
 #endif
   gl_Position = u_viewProj * vec4(world, 1.0);
 }
 )";
 
-// Three bands (shadow, half, full) with narrow steps so band edges do not
-// shimmer; the rim is a hard band too. The diffuse weight keeps a fully lit
-// face near its material colour on top of the ambient term.
 const char* kMeshFs = R"(
-#ifdef AT_CORNERS
 varying vec4 v_color;
+#ifdef AT_CORNERS
 void main() {
   gl_FragColor = v_color;
 }
 #else
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
-uniform mediump vec3 u_style;
 varying vec3 v_light;
-varying vec4 v_color;
 void main() {
-  vec3 t = clamp(v_light, 0.0, 1.0);
-  float diffuse = 0.5 * (t.x + t.y);
-  vec3 c = v_color.rgb * (u_ambient + u_lightColor * (0.62 * diffuse)) +
-           u_lightColor * (u_style.x * t.z * (0.25 + 0.25 * diffuse));
-  gl_FragColor = vec4(mix(c, v_color.rgb, u_style.z), v_color.a);
+  gl_FragColor = vec4(Lit(v_color.rgb, v_light), v_color.a);
 }
 #endif
 )";
@@ -299,8 +299,9 @@ GLuint Link(const char* vs, const char* fs, std::initializer_list<std::pair<GLui
 bool BuildPrograms(MeshProgram& mesh, MeshProgram& meshAtCorners, SpriteProgram& sprite, UiProgram& ui) {
   const std::initializer_list<std::pair<GLuint, const char*>> meshAttribs = {
       {kAttrPos, "a_pos"}, {kAttrNormal, "a_normal"}, {kAttrMeshColor, "a_color"}, {kAttrSlot, "a_slot"}};
-  mesh.id = Link(kMeshVs, kMeshFs, meshAttribs, "mesh");
-  meshAtCorners.id = Link(kMeshVs, kMeshFs, meshAttribs, "mesh lit at corners", "#define AT_CORNERS\n",
+  const std::string meshVs = std::string(kMeshLight) + kMeshVs, meshFs = std::string(kMeshLight) + kMeshFs;
+  mesh.id = Link(meshVs.c_str(), meshFs.c_str(), meshAttribs, "mesh");
+  meshAtCorners.id = Link(meshVs.c_str(), meshFs.c_str(), meshAttribs, "mesh lit at corners", "#define AT_CORNERS\n",
                           kMaxInstancesAtCorners);
   meshAtCorners.maxInstances = kMaxInstancesAtCorners;
   sprite.id = Link(kSpriteVs, kSpriteFs, {{kAttrPos, "a_pos"}}, "sprite");
