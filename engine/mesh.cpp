@@ -95,7 +95,7 @@ void SphereBody(Builder& b, float radius, float lift, int rings, int sectors) {
 
 MeshPtr MakeMesh(std::vector<Vertex> vertices, std::vector<uint16_t> indices) {
   auto m = std::make_shared<Mesh>();
-  if (vertices.size() > 65536) {
+  if (vertices.size() > kMaxMeshVertices) {
     LogL("mesh: ", vertices.size(), " vertices exceed 16-bit indices; mesh left empty");
     vertices.clear();
   }

@@ -2,6 +2,7 @@
 // once per mesh (keyed by `id`) into a static buffer. Generators are pure
 // functions; safe anywhere.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,6 +18,9 @@ struct Vertex {
   // the same look and still be one draw.
   uint8_t color[4] = {255, 255, 255, 255};
 };
+
+// Vertices a mesh (or one draw of its copies) can hold: what 16-bit indices reach.
+constexpr size_t kMaxMeshVertices = 65536;
 
 struct Mesh {
   std::vector<Vertex> vertices;

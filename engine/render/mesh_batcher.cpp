@@ -11,8 +11,6 @@
 namespace eng::render {
 namespace {
 
-constexpr size_t kIndexLimit = 65536;  // 16-bit indices
-
 struct GpuVertex {
   Vec3 pos;
   Vec3 normal;
@@ -100,7 +98,7 @@ void MeshBatcher::Preload(const MeshPtr& part, FrameStats* stats) {
 MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, FrameStats* stats) {
   GpuMesh& m = meshes_[mesh->id];
   auto copiesFor = [&](size_t nv) {
-    return CopiesFor(partsWanted, static_cast<int>(std::clamp<size_t>(kIndexLimit / std::max<size_t>(nv, 1), 1,
+    return CopiesFor(partsWanted, static_cast<int>(std::clamp<size_t>(kMaxMeshVertices / std::max<size_t>(nv, 1), 1,
                                                                        kMaxInstances)));
   };
   if (m.vbo && m.copies >= copiesFor(static_cast<size_t>(m.vertices))) return m;

@@ -9,8 +9,6 @@
 namespace eng::render {
 namespace {
 
-constexpr size_t kIndexLimit = 65536;
-
 Vertex Midpoint(const Vertex& a, const Vertex& b) {
   Vertex m;
   m.pos = (a.pos + b.pos) * 0.5f;
@@ -62,7 +60,7 @@ bool SplitLongEdges(const Mesh& mesh, float maxEdge, std::vector<Vertex>* vertic
       const uint32_t lo = std::min(a, b), hi = std::max(a, b);
       auto [it, fresh] = cuts.try_emplace(lo << 16 | hi, static_cast<uint32_t>(verts.size()));
       if (fresh) {
-        if (verts.size() >= kIndexLimit) return false;
+        if (verts.size() >= kMaxMeshVertices) return false;
         verts.push_back(Midpoint(verts[lo], verts[hi]));
       }
       const uint32_t m = it->second;
