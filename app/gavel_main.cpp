@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "app/cli_args.h"
@@ -130,13 +131,16 @@ int main(int argc, char** argv) {
     return TakeScreenshot(shot);
   }
 
+  // The clips are made on a worker while the window opens, and the sound
+  // device opens once the first frame is up: neither holds that frame back.
+  // Nothing sounds before the player's first press.
+  std::future<eng::SoundSet> sounds = std::async(std::launch::async, MakeSoundSet);
   eng::StderrLog log;
   eng::Random random;
   eng::SystemClock clock;
   eng::DirStorage storage = dataDir.empty() ? eng::DirStorage() : eng::DirStorage(dataDir);
   LockDataDir(lock, storage.DataDir());
   eng::OpenALAudio audio;  // outlives the app; silent without a sound device
-  audio.Open(MakeSoundSet(), log);
   eng::FrontEndServices services;  // desktops have no haptic motor
   eng::App app(services.Fill({.log = &log, .random = &random, .clock = &clock, .storage = &storage, .audio = &audio}));
   BuildCourtroomScene(app);
@@ -145,6 +149,7 @@ int main(int argc, char** argv) {
   options.quitAfterSeconds = quitAfter;
   options.msaa = msaa;
   options.startedAt = startedAt;
+  options.afterFirstFrame = [&] { audio.Open(sounds.get(), log); };
   const int rc = eng::glfw::Run(app, options);
   if (rc != 0)
     std::fprintf(stderr, "gavel: no display here; try `gavel --screenshot out.png --at 12` or `./play --web`\n");

@@ -6,6 +6,7 @@
 // URL switches for the browser tests: ?logInput logs input and notes as the
 // game receives them, ?logUi where buttons rest, when the title's save
 // notice shows and what each save wrote (app/web_test_hooks.h).
+#include <cstddef>
 #include <memory>
 #include <utility>
 
@@ -36,6 +37,18 @@ struct WebDevice {
   eng::web::WebHaptics haptics;
   eng::OpenALAudio audio;  // silent when the browser gives no AudioContext
   eng::FrontEndServices services;
+  // The clips, made one a frame after the first frame (a page has no
+  // threads to make them beside it); the sound opens with the last one. The
+  // page's audio only starts on a tap anyway.
+  eng::SoundSet sounds;
+  std::size_t soundsMade = 0;
+  void MakeNextSound() {
+    if (soundsMade == eng::kSoundCount) return;
+    sounds[soundsMade] = MakeSound(static_cast<eng::Sound>(soundsMade));
+    if (++soundsMade < eng::kSoundCount) return;
+    if (audio.Open(sounds, log)) eng::web::InstallWebAudio();
+    sounds = {};  // the sound device has its copies
+  }
 };
 
 void LogStorage() {
@@ -53,7 +66,6 @@ void LogStorage() {
 
 int main() {
   auto* d = new WebDevice();
-  if (d->audio.Open(MakeSoundSet(), d->log)) eng::web::InstallWebAudio();
   auto* app = new eng::App(d->services.Fill(
       {.log = &d->log, .random = &d->random, .clock = &d->clock, .storage = &d->storage, .haptics = &d->haptics,
        .audio = &d->audio}));
@@ -73,6 +85,7 @@ int main() {
   eng::web::WebOptions options;
   options.fontPath = kFontPath;
   options.logInput = eng::web::WebPage::UrlFlag("logInput");
+  options.afterFrame = [d] { d->MakeNextSound(); };
   if (uiReporter) options.afterStep = [](eng::App& a) { uiReporter->Tick(a.scene(), a.screenSize()); };
   return eng::web::Run(*app, std::move(options));
 }

@@ -81,6 +81,12 @@ target_include_directories(gavel_web_parts PUBLIC "${GAVEL_ROOT}")
 target_include_directories(gavel_web_parts SYSTEM PUBLIC "${GAVEL_STAGED_INCLUDE}")
 target_compile_options(gavel_web_parts PUBLIC ${GAVEL_WEB_COMPILE_OPTIONS})
 target_compile_definitions(gavel_web_parts PUBLIC ${GAVEL_WEB_DEFINITIONS})
+# The art's meshes are made while the page starts, before its first frame:
+# their makers are built for speed, which halves that time in Chromium for
+# about 2 KB of gzipped wasm.
+set_source_files_properties("${GAVEL_ROOT}/engine/mesh.cpp" "${GAVEL_ROOT}/scene/art_parts.cpp"
+  "${GAVEL_ROOT}/scene/art_kit.cpp" "${GAVEL_ROOT}/scene/art_character.cpp" "${GAVEL_ROOT}/scene/art_room.cpp"
+  "${GAVEL_ROOT}/scene/art_heading.cpp" PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Release>:-O2>")
 
 # The glyph atlas is baked by tools/bake_font built for this machine (the
 # page never sees the TrueType file, and the program reads only baked atlases).

@@ -1,6 +1,7 @@
-// Sound in the browser: the AudioContext starts suspended, as browsers
-// want, runs from the PLAY tap on (so the first gavel is heard), and is
-// suspended while the page is hidden and running again when it shows.
+// Sound in the browser: the AudioContext is made in the frames after the
+// first one, starts suspended, as browsers want, runs from the PLAY tap on
+// (so the first gavel is heard), and is suspended while the page is hidden
+// and running again when it shows.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -21,6 +22,7 @@ function phoneAutoplay() {
     constructor(...args) {
       super(...args);
       window.audioContexts.push(this);
+      window.audioContextMadeAt = performance.now();
       super.suspend();
     }
     resume() {
@@ -35,9 +37,13 @@ const h = Harness.forThisFile();
 
 test('the PLAY tap starts the sound; a hidden page is silent until it shows again', async () => {
   const game = await h.open({ query: 'logUi=1', initScript: phoneAutoplay });
+  let since = game.mark();
+  // The sounds are made after the first frame, which does not wait for them.
+  await game.page.waitForFunction(() => window.audioContexts.length > 0);
+  const firstFrameAt = Number(/first frame drawn (\d+) ms/.exec(await game.waitForLog(/^Web: first frame drawn/))[1]);
+  assert.ok(await game.page.evaluate(() => window.audioContextMadeAt) > firstFrameAt, 'sound opens after the first frame');
   assert.deepEqual(await states(game), ['suspended'], 'one context, waiting for a gesture');
 
-  let since = game.mark();
   await game.tapButton('playGame', { since });
   await game.waitForLog('Web: audio running', { since });
   assert.deepEqual(await states(game), ['running']);

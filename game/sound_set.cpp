@@ -190,14 +190,18 @@ Wave RowPop() {
 
 }  // namespace
 
-eng::SoundSet MakeSoundSet() {
+eng::SoundClip MakeSound(Sound sound) {
   Wave (*const recipes[eng::kSoundCount])() = {GavelKnock, GavelDoubleKnock, Murmur, Cheer, Gasp, Groan, Whoosh,
                                                Tap, Footstep, JingleHigh, JingleMid, JingleLow, RowPop};
+  const auto i = static_cast<std::size_t>(sound);
+  const bool loop = sound == Sound::Murmur;
+  eng::SoundClip clip = eng::synth::Finish(recipes[i](), kSoundPeak[i], loop ? 0.f : 0.004f);
+  clip.loop = loop;
+  return clip;
+}
+
+eng::SoundSet MakeSoundSet() {
   eng::SoundSet set;
-  for (std::size_t i = 0; i < eng::kSoundCount; ++i) {
-    const bool loop = static_cast<Sound>(i) == Sound::Murmur;
-    set[i] = eng::synth::Finish(recipes[i](), kSoundPeak[i], loop ? 0.f : 0.004f);
-    set[i].loop = loop;
-  }
+  for (std::size_t i = 0; i < eng::kSoundCount; ++i) set[i] = MakeSound(static_cast<Sound>(i));
   return set;
 }

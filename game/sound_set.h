@@ -9,4 +9,6 @@
 // Peak of each clip as a fraction of full scale, indexed by eng::Sound.
 extern const std::array<float, eng::kSoundCount> kSoundPeak;
 
+// One clip (a few milliseconds each, the murmur loop the longest), or all.
+eng::SoundClip MakeSound(eng::Sound sound);
 eng::SoundSet MakeSoundSet();

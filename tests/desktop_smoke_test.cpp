@@ -61,6 +61,13 @@ TEST(DesktopSmoke, ClickDragAndCloseInARealWindow) {
   const std::string text = Slurp(log);
   EXPECT_EQ(rc, 0) << text;
   EXPECT_NE(text.find("Button Clicked: playGame"), std::string::npos) << text;
+  // The sound device opens after the first frame, so as not to hold it back
+  // (a machine without one says so then; one with a device says nothing).
+  const size_t firstFrame = text.find("Desktop: first frame drawn"), audio = text.find("Audio: ");
+  EXPECT_NE(firstFrame, std::string::npos) << text;
+  if (audio != std::string::npos) {
+    EXPECT_GT(audio, firstFrame) << text;
+  }
 
   SaveData saved;
   std::string why;

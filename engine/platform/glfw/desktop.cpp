@@ -206,11 +206,13 @@ int Run(App& app, const DesktopOptions& options) {
         renderer.Draw(app.ctx(), s.vp);
         glfwSwapBuffers(s.win);
         ++framesDrawn;
-        if (firstFrame && options.startedAt != Clock::time_point{}) {
+        if (firstFrame) {
           firstFrame = false;
-          LogL("Desktop: first frame drawn ",
-               std::lround(std::chrono::duration<double, std::milli>(Clock::now() - options.startedAt).count()),
-               " ms after start");
+          if (options.startedAt != Clock::time_point{})
+            LogL("Desktop: first frame drawn ",
+                 std::lround(std::chrono::duration<double, std::milli>(Clock::now() - options.startedAt).count()),
+                 " ms after start");
+          if (options.afterFirstFrame) options.afterFirstFrame();
         }
       }
     }

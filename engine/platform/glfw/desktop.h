@@ -10,6 +10,7 @@
 // notification had its frame (so play time is logged and saved).
 #pragma once
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "engine/app.h"
@@ -24,6 +25,8 @@ struct DesktopOptions {
   double quitAfterSeconds = 0;  // > 0: close by itself (smoke tests)
   int msaa = -1;                // samples; below 0: 4 on a GPU, none on a software rasteriser
   std::chrono::steady_clock::time_point startedAt;  // when the process started, for the first-frame log line
+  // Once, when the first frame is on screen: start-up work that need not hold it back.
+  std::function<void()> afterFirstFrame;
 };
 
 // Returns the process exit code (non-zero when no window could be made).

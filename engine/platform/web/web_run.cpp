@@ -76,6 +76,7 @@ void Frame() {
     // performance.now() counts from the start of the page's navigation.
     LogL("Web: first frame drawn ", static_cast<long>(emscripten_get_now()), " ms after the page started loading");
   }
+  if (g.options.afterFrame) g.options.afterFrame();
 }
 
 // WebGL 1 with a depth buffer, straight from the page's canvas.

@@ -21,6 +21,8 @@ struct WebOptions {
   std::string fontPath;            // the baked atlas in the preloaded files
   bool logInput = false;           // log input and notes as the game receives them
   std::function<void(App&)> afterStep;  // test hooks: after each game step
+  // After each frame drawn: start-up work spread over the first frames.
+  std::function<void()> afterFrame;
 };
 
 int Run(App& app, WebOptions options);
