@@ -11,20 +11,28 @@
 namespace eng::render {
 namespace {
 
+// 20 bytes a vertex: every mesh is held with a copy per part that may show
+// it at once, so this is most of what the game keeps on the GPU. A normal in
+// signed bytes turns by half a degree at most, which the vertex stage's
+// normalising and the bands' width hide.
 struct GpuVertex {
   Vec3 pos;
-  Vec3 normal;
+  int8_t normal[3];
+  uint8_t slot;
   uint8_t color[4];
-  float slot;
 };
+static_assert(sizeof(GpuVertex) == 20);
+static_assert(kMaxInstances <= 255, "a copy's slot is one byte");
+
+int8_t NormalByte(float v) { return static_cast<int8_t>(std::lround(std::clamp(v, -1.f, 1.f) * 127.f)); }
 
 void BindVertexLayout() {
   auto at = [](size_t off) { return reinterpret_cast<const void*>(off); };
   glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), at(offsetof(GpuVertex, pos)));
-  glVertexAttribPointer(kAttrNormal, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), at(offsetof(GpuVertex, normal)));
+  glVertexAttribPointer(kAttrNormal, 3, GL_BYTE, GL_TRUE, sizeof(GpuVertex), at(offsetof(GpuVertex, normal)));
+  glVertexAttribPointer(kAttrSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(GpuVertex), at(offsetof(GpuVertex, slot)));
   glVertexAttribPointer(kAttrMeshColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
                         at(offsetof(GpuVertex, color)));
-  glVertexAttribPointer(kAttrSlot, 1, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), at(offsetof(GpuVertex, slot)));
 }
 
 // Copies wanted for `parts` parts at once: the next power of two, so a
@@ -118,7 +126,10 @@ MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, 
   auto* v = reinterpret_cast<GpuVertex*>(scratch_.data());
   for (int c = 0; c < copies; ++c)
     for (const Vertex& src : *verts) {
-      *v = {src.pos, src.normal, {src.color[0], src.color[1], src.color[2], src.color[3]}, static_cast<float>(c)};
+      *v = {src.pos,
+            {NormalByte(src.normal.x), NormalByte(src.normal.y), NormalByte(src.normal.z)},
+            static_cast<uint8_t>(c),
+            {src.color[0], src.color[1], src.color[2], src.color[3]}};
       ++v;
     }
   const size_t vbytes = nv * copies * sizeof(GpuVertex);
