@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
 
   // The clips are made on a worker while the window opens, and the sound
   // device opens once the first frame is up: neither holds that frame back.
-  // Nothing sounds before the player's first press.
-  std::future<eng::SoundSet> sounds = std::async(std::launch::async, MakeSoundSet);
+  // Nothing sounds before the player's first press. (Where no thread can be
+  // started, the clips are made then instead.)
+  std::future<eng::SoundSet> sounds = std::async(std::launch::async | std::launch::deferred, MakeSoundSet);
   eng::StderrLog log;
   eng::Random random;
   eng::SystemClock clock;
