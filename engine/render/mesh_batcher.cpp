@@ -29,8 +29,12 @@ int8_t NormalByte(float v) { return static_cast<int8_t>(std::lround(std::clamp(v
 void BindVertexLayout() {
   auto at = [](size_t off) { return reinterpret_cast<const void*>(off); };
   glVertexAttribPointer(kAttrPos, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), at(offsetof(GpuVertex, pos)));
-  glVertexAttribPointer(kAttrNormal, 3, GL_BYTE, GL_TRUE, sizeof(GpuVertex), at(offsetof(GpuVertex, normal)));
-  glVertexAttribPointer(kAttrSlot, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(GpuVertex), at(offsetof(GpuVertex, slot)));
+  // The normal and the slot are read as one four-byte word each way (signed
+  // for the normal, unsigned for the slot in its w): formats every GPU reads
+  // straight, where one of three bytes or of one may be converted first.
+  static_assert(offsetof(GpuVertex, slot) == offsetof(GpuVertex, normal) + 3);
+  glVertexAttribPointer(kAttrNormal, 4, GL_BYTE, GL_TRUE, sizeof(GpuVertex), at(offsetof(GpuVertex, normal)));
+  glVertexAttribPointer(kAttrSlot, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), at(offsetof(GpuVertex, normal)));
   glVertexAttribPointer(kAttrMeshColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex),
                         at(offsetof(GpuVertex, color)));
 }

@@ -55,7 +55,7 @@ const char* kMeshVs = R"(
 attribute vec3 a_pos;
 attribute vec3 a_normal;
 attribute vec4 a_color;
-attribute float a_slot;
+attribute vec4 a_slot;  // w: the copy, a byte (a_normal's w)
 uniform mat4 u_viewProj;
 uniform vec3 u_camPos;
 uniform vec3 u_toLight;
@@ -67,7 +67,7 @@ vec3 v_light;
 varying vec3 v_light;  // the two diffuse ramps and the rim ramp, unclamped
 #endif
 void main() {
-  int i = int(a_slot) * 4;
+  int i = int(a_slot.w * 255.0 + 0.5) * 4;
   vec4 r0 = u_inst[i], r1 = u_inst[i + 1], r2 = u_inst[i + 2];
   vec4 p = vec4(a_pos, 1.0);
   vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
