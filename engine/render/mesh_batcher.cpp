@@ -154,15 +154,15 @@ MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, 
 }
 
 void MeshBatcher::Draw(const MeshProgram& lit, const MeshProgram& atCorners, bool translucent, FrameStats* stats) {
-  inUse_ = lit.id;
+  GLuint inUse = lit.id;
   for (const Run& run : runs_) {
     const Key& key = entries_[run.begin].key;
     if (key.translucent != translucent) continue;
     const MeshProgram& p = key.atCorners ? atCorners : lit;
-    if (p.id != inUse_) glUseProgram(inUse_ = p.id);
+    if (p.id != inUse) glUseProgram(inUse = p.id);
     DrawRun(p, run, stats);
   }
-  if (inUse_ != lit.id) glUseProgram(lit.id);
+  if (inUse != lit.id) glUseProgram(lit.id);
 }
 
 void MeshBatcher::DrawRun(const MeshProgram& p, const Run& run, FrameStats* stats) {

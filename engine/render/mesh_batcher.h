@@ -83,7 +83,6 @@ class MeshBatcher {
 
   GpuMesh& Upload(const MeshPtr& mesh, int copiesWanted, FrameStats* stats);
   void DrawRun(const MeshProgram& p, const Run& run, FrameStats* stats);
-  GLuint inUse_ = 0;  // the program of the run drawn last
 
   std::vector<Entry> entries_;
   std::vector<Run> runs_;
