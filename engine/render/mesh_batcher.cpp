@@ -153,23 +153,27 @@ MeshBatcher::GpuMesh& MeshBatcher::Upload(const MeshPtr& mesh, int partsWanted, 
   return m;
 }
 
-void MeshBatcher::Draw(const MeshProgram& lit, const MeshProgram& atCorners, bool translucent, FrameStats* stats) {
+void MeshBatcher::Draw(const MeshProgram& lit, const MeshProgram& atCorners, Vec3 lightColor, bool translucent,
+                       FrameStats* stats) {
   GLuint inUse = lit.id;
   for (const Run& run : runs_) {
     const Key& key = entries_[run.begin].key;
     if (key.translucent != translucent) continue;
-    const MeshProgram& p = key.atCorners ? atCorners : lit;
+    // Unlit is a colour alone: the program lit at the corners passes it on.
+    const MeshProgram& p = key.atCorners || key.unlit ? atCorners : lit;
     if (p.id != inUse) glUseProgram(inUse = p.id);
-    DrawRun(p, run, stats);
+    DrawRun(p, run, lightColor, stats);
   }
   if (inUse != lit.id) glUseProgram(lit.id);
 }
 
-void MeshBatcher::DrawRun(const MeshProgram& p, const Run& run, FrameStats* stats) {
+void MeshBatcher::DrawRun(const MeshProgram& p, const Run& run, Vec3 lightColor, FrameStats* stats) {
   const size_t begin = run.begin, end = run.end;
   const Key& key = entries_[begin].key;
   const GpuMesh& gpu = meshes_[key.meshId];
-  glUniform3f(p.style, key.rim, key.toon ? 1.f : 0.f, key.unlit ? 1.f : 0.f);
+  glUniform2f(p.style, key.toon ? 1.f : 0.f, key.unlit ? 1.f : 0.f);
+  const Vec3 rim = lightColor * key.rim;
+  glUniform3f(p.rim, rim.x, rim.y, rim.z);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   BindVertexLayout();

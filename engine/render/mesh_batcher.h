@@ -51,9 +51,11 @@ class MeshBatcher {
   // for the first time; call once per frame before drawing.
   void Prepare(const std::vector<MeshItem>& items, FrameStats* stats);
   // Draws the opaque or the translucent runs, each with `lit` or (for
-  // materials lit at their corners) `atCorners`, both with their per-frame
-  // uniforms set and `lit` in use; adds to the frame's counters.
-  void Draw(const MeshProgram& lit, const MeshProgram& atCorners, bool translucent, FrameStats* stats);
+  // materials lit at their corners, and unlit ones) `atCorners`, both with
+  // their per-frame uniforms set and `lit` in use; the rim takes the
+  // light's colour. Adds to the frame's counters.
+  void Draw(const MeshProgram& lit, const MeshProgram& atCorners, Vec3 lightColor, bool translucent,
+            FrameStats* stats);
   // Frees the buffers of meshes nobody holds any more.
   void EndFrame();
 
@@ -82,7 +84,7 @@ class MeshBatcher {
   };
 
   GpuMesh& Upload(const MeshPtr& mesh, int copiesWanted, FrameStats* stats);
-  void DrawRun(const MeshProgram& p, const Run& run, FrameStats* stats);
+  void DrawRun(const MeshProgram& p, const Run& run, Vec3 lightColor, FrameStats* stats);
 
   std::vector<Entry> entries_;
   std::vector<Run> runs_;

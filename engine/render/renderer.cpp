@@ -275,15 +275,15 @@ struct Renderer::Impl {
       glUseProgram(p->id);
       glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
       glUniform3fv(p->toLight, 1, glm::value_ptr(toLight));
-      glUniform3f(p->lightColor, lightColor.x, lightColor.y, lightColor.z);
       glUniform3f(p->ambient, ambient.x, ambient.y, ambient.z);
+      glUniform3f(p->diffuse, 0.31f * lightColor.x, 0.31f * lightColor.y, 0.31f * lightColor.z);
       glUniform3fv(p->camPos, 1, glm::value_ptr(camPos));
     }
     const uint32_t meshAttribs = (1u << kAttrPos) | (1u << kAttrNormal) | (1u << kAttrMeshColor) | (1u << kAttrSlot);
     Attribs(meshAttribs);
     Cull(viewProj, camPos, camFwd, 0.5f * (vp.h / vp.pixelRatio) / std::tan(glm::radians(fov) * 0.5f), nearM);
     meshes.Prepare(items, &stats);
-    meshes.Draw(meshProg, cornerProg, false, &stats);
+    meshes.Draw(meshProg, cornerProg, Vec3(lightColor), false, &stats);
 
     // Everything after the opaque pass blends and leaves depth alone.
     glEnable(GL_BLEND);
@@ -301,7 +301,7 @@ struct Renderer::Impl {
     glEnable(GL_CULL_FACE);
     glUseProgram(meshProg.id);
     Attribs(meshAttribs);
-    meshes.Draw(meshProg, cornerProg, true, &stats);
+    meshes.Draw(meshProg, cornerProg, Vec3(lightColor), true, &stats);
     glDisable(GL_CULL_FACE);
 
     // Billboards: a hard-edged disc with about a pixel and a half of fade.

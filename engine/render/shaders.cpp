@@ -21,16 +21,18 @@ precision mediump float;
 // light's last step, turning the three ramps into a colour. Three bands
 // (shadow, half, full) with narrow steps so band edges do not shimmer; the
 // rim is a hard band too. The diffuse weight keeps a fully lit face near its
-// material colour on top of the ambient term.
+// material colour on top of the ambient term. The light's colour comes
+// already scaled: by the diffuse weight per ramp for the frame, by the rim's
+// strength for the draw, so a pixel does no more than it must.
 const char* kMeshLight = R"(
-uniform mediump vec3 u_style;  // rim strength, toon (1) or smooth (0), unlit (1)
-uniform vec3 u_lightColor;
+uniform mediump vec2 u_style;  // toon (1) or smooth (0), unlit (1)
 uniform vec3 u_ambient;
+uniform vec3 u_diffuse;  // the light's colour times 0.31
+uniform vec3 u_rim;      // the light's colour times the rim's strength
 vec3 Lit(vec3 rgb, vec3 ramps) {
   vec3 t = clamp(ramps, 0.0, 1.0);
-  float diffuse = 0.5 * (t.x + t.y);
-  vec3 c = rgb * (u_ambient + u_lightColor * (0.62 * diffuse)) + u_lightColor * (u_style.x * t.z * (0.25 + 0.25 * diffuse));
-  return mix(c, rgb, u_style.z);
+  float d = t.x + t.y;
+  return rgb * (u_ambient + u_diffuse * d) + u_rim * (t.z * (0.25 + 0.125 * d));
 }
 )";
 
@@ -49,8 +51,10 @@ vec3 Lit(vec3 rgb, vec3 ramps) {
 // a coarse curve a touch toward the lit side. Smooth shading (not toon)
 // interpolates its light and rim per vertex. The pixel stage has no
 // branches: llvmpipe runs both sides of one for every pixel, even when the
-// condition is a uniform. Lit at the corners (AT_CORNERS), the vertex
-// stage finishes the light as well and a pixel only takes its colour.
+// condition is a uniform; the vertex stage works out both looks and picks
+// one, which costs less than its branch did. Lit at the corners
+// (AT_CORNERS), the vertex stage finishes the light as well and a pixel only
+// takes its colour; unlit parts are drawn that way too.
 const char* kMeshVs = R"(
 attribute vec3 a_pos;
 attribute vec3 a_normal;
@@ -73,17 +77,14 @@ void main() {
   vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
   vec3 n = normalize(vec3(dot(r0.xyz, a_normal), dot(r1.xyz, a_normal), dot(r2.xyz, a_normal)));
   float ndl = dot(n, u_toLight), ndv = dot(n, normalize(u_camPos - world));
-  if (u_style.y > 0.5) {
-    // Shadow to half at ndl 0, half to full at 0.44, each over 0.08; the
-    // rim where the view meets the surface at under 0.37, over 0.06.
-    v_light = vec3(ndl * 12.5 + 0.5, (ndl - 0.44) * 12.5 + 0.5, (0.37 - ndv) * 16.6667 + 0.5);
-  } else {
-    float edge = 1.0 - max(ndv, 0.0);
-    v_light = vec3(ndl, ndl, edge * edge * edge);
-  }
+  // Toon: shadow to half at ndl 0, half to full at 0.44, each over 0.08;
+  // the rim where the view meets the surface at under 0.37, over 0.06.
+  float edge = 1.0 - max(ndv, 0.0);
+  v_light = mix(vec3(ndl, ndl, edge * edge * edge),
+                vec3(ndl * 12.5 + 0.5, (ndl - 0.44) * 12.5 + 0.5, (0.37 - ndv) * 16.6667 + 0.5), u_style.x);
   v_color = a_color * u_inst[i + 3];
 #ifdef AT_CORNERS
-  v_color.rgb = Lit(v_color.rgb, v_light);
+  v_color.rgb = mix(Lit(v_color.rgb, v_light), v_color.rgb, u_style.y);
 #endif
   gl_Position = u_viewProj * vec4(world, 1.0);
 }
@@ -319,8 +320,9 @@ bool BuildPrograms(MeshProgram& mesh, MeshProgram& meshAtCorners, SpriteProgram&
     m->viewProj = u(m->id, "u_viewProj");
     m->inst = u(m->id, "u_inst");
     m->toLight = u(m->id, "u_toLight");
-    m->lightColor = u(m->id, "u_lightColor");
     m->ambient = u(m->id, "u_ambient");
+    m->diffuse = u(m->id, "u_diffuse");
+    m->rim = u(m->id, "u_rim");
     m->camPos = u(m->id, "u_camPos");
     m->style = u(m->id, "u_style");
   }

@@ -25,8 +25,8 @@ enum Attrib : GLuint {
 // 128 vertex uniform vectors every GLES 2 device has.
 constexpr int kMaxInstances = 30;
 constexpr int kInstanceVectors = 4;
-// Lit at the corners, the vertex stage also reads the light's colour and
-// the ambient term: one copy fewer keeps it at 125.
+// Lit at the corners, the vertex stage also reads the ambient term and the
+// light's two scaled colours: one copy fewer keeps it at 126.
 constexpr int kMaxInstancesAtCorners = kMaxInstances - 1;
 
 // UI elements one draw places from its palette of three vectors each (two
@@ -38,7 +38,7 @@ constexpr int kUiSlotVectors = 3;
 
 struct MeshProgram {
   GLuint id = 0;
-  GLint viewProj = -1, inst = -1, toLight = -1, lightColor = -1, ambient = -1, camPos = -1, style = -1;
+  GLint viewProj = -1, inst = -1, toLight = -1, ambient = -1, diffuse = -1, rim = -1, camPos = -1, style = -1;
   int maxInstances = kMaxInstances;  // copies one draw may place
 };
 struct SpriteProgram {
