@@ -57,12 +57,14 @@ struct FaceDraw {
     return all.Build();
   }
 
-  // A flat oval lying on the skin.
+  // A flat oval lying on the skin. Its back half would lie in the skin, so
+  // only the half facing out is made.
   void Oval(MeshBuilder& b, float x, float y, float w, float h, float out, float tiltDeg = 0.f,
             float depth = 0.35f) {
     Vec3 e = SurfaceEuler(x, y);
     e.z = tiltDeg;
-    b.Add(eng::MakeSphere(1.f, detail(6), detail(12, 6)), Trs(Surface(x, y, out), e, {w, h, depth * std::min(w, h)}));
+    const eng::MeshPtr front = eng::KeepFacing(*eng::MakeSphere(1.f, detail(6), detail(12, 6)), {{0.f, 0.f, 1e3f}}, 0.f);
+    b.Add(*front, Trs(Surface(x, y, out), e, {w, h, depth * std::min(w, h)}));
   }
   // A stroke along the skin through (x, y) points.
   void Stroke(MeshBuilder& b, const std::vector<Vec2>& pts, float r, float out) {
