@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/platform/openal_audio.h"
@@ -122,6 +123,32 @@ TEST_F(OpenALAudioTest, ALoopStartedTwiceIsAsLoudAsOnce) {
   Mix(0.05);
   const double twice = Run({{Do::StartLoop, Sound::Murmur, 0, 2}, {Do::Wait, {}, 1.0}});
   EXPECT_NEAR(twice, once, once * 0.01);
+}
+
+// The device opens after the first frame: a loop the game started before
+// then is heard once it opens, unless it was stopped meanwhile.
+TEST(OpenALAudioOpenedLate, ALoopAskedForBeforeTheDeviceOpensStartsWithIt) {
+  for (const bool stopped : {false, true}) {
+    SCOPED_TRACE(stopped ? "stopped before the device opened" : "still wanted");
+    eng::MemoryLog log;
+    eng::OpenALLoopback loopback;
+    std::string why;
+    ASSERT_TRUE(loopback.Open(kRate, &why)) << why;
+    eng::OpenALAudio audio;
+    audio.StartLoop(Sound::Murmur);
+    audio.Play(Sound::Cheer);  // its moment is gone by the time the device opens
+    if (stopped) audio.StopLoop(Sound::Murmur);
+    ASSERT_TRUE(audio.Attach(loopback.device(), loopback.attrs(), MakeSoundSet(), log));
+    std::vector<float> out(kRate / 2);
+    loopback.Render(out.data(), static_cast<int>(out.size()));
+    double sum = 0;
+    for (float v : out) sum += static_cast<double>(v) * v;
+    if (stopped) {
+      EXPECT_EQ(sum, 0.0);
+    } else {
+      EXPECT_GT(std::sqrt(sum / out.size()), 1e-3);
+    }
+  }
 }
 
 TEST(OpenALAudioNoDevice, WithoutADeviceEveryCallIsNothing) {

@@ -66,6 +66,9 @@ bool OpenALAudio::Setup(const ALCint* attrs, const SoundSet& set, Log& log) {
     context_ = nullptr;
     return false;
   }
+  for (std::size_t i = 0; i < loopsAsked_.size(); ++i)
+    if (loopsAsked_[i]) StartLoop(static_cast<Sound>(i));
+  loopsAsked_ = {};
   return true;
 }
 
@@ -105,14 +108,20 @@ void OpenALAudio::Play(Sound sound) {
 }
 
 void OpenALAudio::StartLoop(Sound sound) {
-  if (!context_) return;
+  if (!context_) {
+    loopsAsked_[static_cast<std::size_t>(sound)] = true;
+    return;
+  }
   for (Voice& v : voices_)
     if (v.looping && v.sound == static_cast<int>(sound)) return;
   if (Voice* v = FreeVoice(sound)) Start(*v, sound, true);
 }
 
 void OpenALAudio::StopLoop(Sound sound) {
-  if (!context_) return;
+  if (!context_) {
+    loopsAsked_[static_cast<std::size_t>(sound)] = false;
+    return;
+  }
   for (Voice& v : voices_) {
     if (!v.looping || v.sound != static_cast<int>(sound)) continue;
     alSourceStop(v.source);
@@ -137,7 +146,10 @@ void OpenALAudio::SetPaused(bool paused) {
 }
 
 void OpenALAudio::StopAll() {
-  if (!context_) return;
+  if (!context_) {
+    loopsAsked_ = {};
+    return;
+  }
   for (Voice& v : voices_) {
     alSourceStop(v.source);
     alSourcei(v.source, AL_LOOPING, AL_FALSE);

@@ -6,7 +6,9 @@
 //
 // Without a device (no sound card, a CI box, a browser that refuses) Open
 // logs one line and every call is silently nothing: the game never fails to
-// start for want of sound. Main thread only, like the rest of the game.
+// start for want of sound. The device opens after the first frame, so a loop
+// started before then (and not stopped) starts when it opens; a shot's
+// moment has passed. Main thread only, like the rest of the game.
 #pragma once
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -61,6 +63,7 @@ class OpenALAudio : public Audio {
   std::array<ALuint, kSoundCount> buffers_{};
   std::array<Voice, kSources> voices_{};
   uint64_t starts_ = 0;
+  std::array<bool, kSoundCount> loopsAsked_{};  // before the device opened
 };
 
 }  // namespace eng
