@@ -42,8 +42,12 @@ Vec3 SurfaceEuler(float x, float y) {
 
 // One face variant, one builder per colour, cut at one level of detail.
 struct FaceDraw {
-  explicit FaceDraw(const Detail& d) : detail(d) {}
+  explicit FaceDraw(const Detail& d)
+      : detail(d), ovalBall(eng::KeepFacing(*eng::MakeSphere(1.f, d(6), d(12, 6)), {{0.f, 0.f, 1e3f}}, 0.f)) {}
   Detail detail;
+  // The outward half of a unit ball (+Z out): an oval's back half would lie
+  // in the skin.
+  eng::MeshPtr ovalBall;
   MeshBuilder ink, white, mouth, tongue, blush, tear, lips;
 
   // Every colour in one mesh (the colours ride on the vertices): one draw.
@@ -57,14 +61,12 @@ struct FaceDraw {
     return all.Build();
   }
 
-  // A flat oval lying on the skin. Its back half would lie in the skin, so
-  // only the half facing out is made.
+  // A flat oval lying on the skin.
   void Oval(MeshBuilder& b, float x, float y, float w, float h, float out, float tiltDeg = 0.f,
             float depth = 0.35f) {
     Vec3 e = SurfaceEuler(x, y);
     e.z = tiltDeg;
-    const eng::MeshPtr front = eng::KeepFacing(*eng::MakeSphere(1.f, detail(6), detail(12, 6)), {{0.f, 0.f, 1e3f}}, 0.f);
-    b.Add(*front, Trs(Surface(x, y, out), e, {w, h, depth * std::min(w, h)}));
+    b.Add(*ovalBall, Trs(Surface(x, y, out), e, {w, h, depth * std::min(w, h)}));
   }
   // A stroke along the skin through (x, y) points.
   void Stroke(MeshBuilder& b, const std::vector<Vec2>& pts, float r, float out) {
