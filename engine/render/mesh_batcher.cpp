@@ -64,8 +64,9 @@ void MeshBatcher::Prepare(const std::vector<MeshItem>& items, FrameStats* stats)
     const float det = glm::determinant(glm::mat3(it.world));
     if (mesh.indices.empty() || std::fabs(det) < 1e-12f) continue;  // nothing to see
     const Material& mat = *it.material;
+    // Unlit is a colour alone: the program lit at the corners passes it on.
     entries_.push_back({{mesh.id, mat.unlit ? 0.f : mat.rim, !mat.unlit && mat.toon, mat.unlit,
-                         !mat.unlit && mat.litAtCorners, mat.color.w < 0.999f, det < 0.f},
+                         mat.unlit || mat.litAtCorners, mat.color.w < 0.999f, det < 0.f},
                         &it});
   }
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
@@ -159,8 +160,7 @@ void MeshBatcher::Draw(const MeshProgram& lit, const MeshProgram& atCorners, Vec
   for (const Run& run : runs_) {
     const Key& key = entries_[run.begin].key;
     if (key.translucent != translucent) continue;
-    // Unlit is a colour alone: the program lit at the corners passes it on.
-    const MeshProgram& p = key.atCorners || key.unlit ? atCorners : lit;
+    const MeshProgram& p = key.atCorners ? atCorners : lit;
     if (p.id != inUse) glUseProgram(inUse = p.id);
     DrawRun(p, run, lightColor, stats);
   }

@@ -63,7 +63,7 @@ class MeshBatcher {
   struct Key {
     uint32_t meshId;
     float rim;
-    bool toon, unlit, atCorners, translucent, mirrored;
+    bool toon, unlit, atCorners, translucent, mirrored;  // atCorners: drawn by that program (unlit too)
     auto Tie() const { return std::tie(translucent, meshId, rim, toon, unlit, atCorners, mirrored); }
     bool operator<(const Key& o) const { return Tie() < o.Tie(); }
     bool operator==(const Key& o) const { return Tie() == o.Tie(); }
